@@ -1,0 +1,61 @@
+#include "app/commands.h"
+
+#include "app/tokenize.h"
+#include "movegen/perft.h"
+#include "protocol/uci.h"
+#include "protocol/xboard.h"
+
+// Lookup order; words are compared exactly, case included.
+const Command CommandTable[COMMAND_COUNT] = {
+    {"new", CmdNew},
+    {"setboard", CmdSetboard},
+    {"set", CmdSetboard},
+    {"quit", CmdQuit},
+    {"q", CmdQuit},
+    {"perft", CmdPerft},
+    {"go", CmdGo},
+    {"level", CmdLevel},
+    {"force", CmdForce},
+    {"sn", CmdSn},
+    {"st", CmdSt},
+    {"sd", CmdSd},
+    {"protover", CmdProtover},
+    {"?", CmdStop},
+    {"result", CmdResult},
+    {"time", CmdTime},
+    {"eval", CmdEval},
+    {"test", CmdTest},
+    {"fen", CmdFen},
+    {"xboard", CmdXboard},
+    {"easy", CmdEasy},
+    {"hard", CmdHard},
+    {"memory", CmdMemory},
+    {"analyze", CmdIgnore},
+    {"exit", CmdIgnore},
+    {"undo", CmdIgnore},
+    {"remove", CmdIgnore},
+    {"computer", CmdIgnore},
+    {"otim", CmdIgnore},
+    {"accepted", CmdIgnore},
+    {".", CmdIgnore},
+    {"", CmdIgnore},  // empty lines and lines of separators only
+    {"uci", CmdUci},
+    {"setoption", CmdSetoption},
+    {"isready", CmdIsready},
+    {"position", CmdPosition},
+    {"ucinewgame", CmdNew},
+    {"stop", CmdStop},
+    {"ponderhit", CmdPonderhit},
+};
+
+bool DispatchCommand(const std::string& line) {
+  std::string word, rest;
+  Tokenize(line, word, rest);
+  for (const Command& command : CommandTable) {
+    if (word == command.word) {
+      command.handler(rest);
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,17 @@
+// The command table shared by both protocols.
+#pragma once
+
+#include <string>
+
+using CommandHandler = void (*)(const std::string& rest);
+
+struct Command {
+  const char* word;
+  CommandHandler handler;
+};
+
+constexpr int COMMAND_COUNT = 39;
+extern const Command CommandTable[COMMAND_COUNT];
+
+// Runs the line's command if its first word is in the table.
+bool DispatchCommand(const std::string& line);

@@ -1,0 +1,43 @@
+#include "app/main_loop.h"
+
+#include <string>
+
+#include "app/commands.h"
+#include "app/tokenize.h"
+#include "control/clock.h"
+#include "control/console.h"
+#include "protocol/move_input.h"
+#include "protocol/xboard.h"
+#include "search/root.h"
+
+std::atomic<bool> quit{false};
+
+void WaitSearchThread() {
+  stop = true;
+  silentStop = true;
+  if (searchThread.joinable()) searchThread.join();
+}
+
+void RunMainLoop(std::istream& in) {
+  std::string line;
+  while (!quit) {
+    // Lines are read whole, whatever their length. The end of the input
+    // means the GUI is gone: leave as quit does instead of spinning.
+    if (!std::getline(in, line)) {
+      CmdQuit("");
+      break;
+    }
+    if (DispatchCommand(line)) continue;
+    if (busy || !LooksLikeMove(line)) {
+      WriteLine("Unknown command: " + line);
+      continue;
+    }
+    if (!ParseMoveText(line.c_str())) {
+      WriteLine("Illegal move");
+      continue;
+    }
+    if (forceMode) continue;
+    StartSearchThread();
+  }
+  if (busy || searchThread.joinable()) WaitSearchThread();
+}

@@ -1,0 +1,113 @@
+#include "control/clock.h"
+
+#include <cmath>
+
+#include "core/position.h"
+#include "protocol/uci.h"
+
+std::atomic<bool> busy{false};
+std::atomic<bool> stop{false};
+std::atomic<bool> silentStop{false};
+std::atomic<bool> infinite{false};
+std::atomic<bool> ponderOn{false};
+std::atomic<bool> timeReceived{false};
+std::atomic<bool> tExact{false};
+
+int maxSearchDepth = DEFAULT_MAX_DEPTH;
+int maxNodes = 0;
+int movesPerPeriod = 0;
+double timeBase = DEFAULT_TIME_BASE;
+double timeRemains = DEFAULT_TIME_BASE;
+double timeInc = 0;
+
+int movesToGo = 0;
+double t2thnk = 0;
+double tSpent = 0;
+double searchStart = 0;
+uint64_t nodes = 0;
+Timer searchTimer;
+
+// Without a period the remaining time is spread over this many moves.
+constexpr int WHOLE_GAME_MOVES_TO_GO = 32;
+// At this many moves to go or fewer the allotment becomes a hard limit.
+constexpr int HARD_LIMIT_MOVES_TO_GO = 5;
+// Sudden death turns hard once less than this share of the base is left.
+constexpr double SUDDEN_DEATH_SHARE = 0.25;
+// A ponderhit this many allotments late stops the search at once.
+constexpr double PONDERHIT_LATE_FACTOR = 5.0;
+
+void SetClockDefaults() {
+  maxSearchDepth = DEFAULT_MAX_DEPTH;
+  movesPerPeriod = 0;
+  maxNodes = 0;
+  timeRemains = timeBase = DEFAULT_TIME_BASE;
+  timeInc = 0;
+  timeReceived = false;
+}
+
+void TimeAllot() {
+  // Without a report from the GUI the engine keeps its own clock.
+  double r = timeRemains;
+  if (!timeReceived) r -= tSpent;
+  r = std::fabs(r);
+  timeRemains = r;
+
+  int movesInPeriod;  // moves already made in the current period
+  if (movesPerPeriod == 0) {
+    movesInPeriod = gameMoves / 2;
+    movesToGo = WHOLE_GAME_MOVES_TO_GO;
+  } else {
+    movesInPeriod = static_cast<int>(static_cast<unsigned>(gameMoves / 2) %
+                                     static_cast<unsigned>(movesPerPeriod));
+    // UCI's movestogo already counts what is left of the period.
+    movesToGo = uci ? movesPerPeriod : movesPerPeriod - movesInPeriod;
+  }
+
+  if (timeBase == 0) {
+    movesToGo = 1;
+    tExact = true;
+  } else if (!tExact) {
+    bool suddenDeathLow = timeInc == 0 && movesPerPeriod == 0 && timeBase * SUDDEN_DEATH_SHARE > r;
+    if (movesToGo <= HARD_LIMIT_MOVES_TO_GO || suddenDeathLow) tExact = true;
+  }
+
+  if (movesInPeriod == 0 && gameMoves >= 2) {  // a new period begins
+    if (!timeReceived) {
+      r += timeBase;
+      timeRemains = r;
+    }
+    if (movesToGo > HARD_LIMIT_MOVES_TO_GO) tExact = false;
+  }
+
+  if (!timeReceived) {
+    r += timeInc;
+    timeRemains = r;
+  }
+
+  t2thnk = r / movesToGo;
+  if (movesToGo != 1 && !tExact)
+    t2thnk /= 2;
+  else if (timeInc != 0 && timeBase != 0)
+    t2thnk = timeInc;
+  timeReceived = false;
+}
+
+void TimeCheck() {
+  if (maxNodes != 0) {
+    // Checks come every 512 nodes: stop at the last one before the limit.
+    if (static_cast<int64_t>(nodes) + static_cast<int64_t>(TIME_CHECK_INTERVAL) >=
+        static_cast<int64_t>(maxNodes))
+      stop = true;
+  } else if (tExact) {
+    tSpent = searchTimer.ElapsedMicros() - searchStart;
+    if (tSpent >= t2thnk - HARD_LIMIT_MARGIN) stop = true;
+  }
+}
+
+void OnPonderhit() {
+  double elapsed = searchTimer.ElapsedMicros() - searchStart;
+  if (elapsed >= PONDERHIT_LATE_FACTOR * t2thnk)
+    tExact = true;
+  else
+    ponderOn = false;
+}

@@ -1,0 +1,49 @@
+// Search control: the flags the two threads talk through, the clock and
+// limit settings the protocol commands fill in, and the time allotment.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "control/timer.h"
+
+// Shared between the main thread and the search thread.
+extern std::atomic<bool> busy;          // a search is running
+extern std::atomic<bool> stop;          // the running search must end now
+extern std::atomic<bool> silentStop;    // ...and print no move
+extern std::atomic<bool> infinite;      // ignore the time, mate, single-reply exits
+extern std::atomic<bool> ponderOn;      // a ponder search: like infinite
+extern std::atomic<bool> timeReceived;  // timeRemains just came from the GUI
+extern std::atomic<bool> tExact;        // t2thnk is a hard limit
+
+// Settings, written only while no search runs. Times in microseconds.
+extern int maxSearchDepth;
+extern int maxNodes;        // 0 = no limit
+extern int movesPerPeriod;  // 0 = whole game
+extern double timeBase;     // 0 = fixed time per move (timeInc)
+extern double timeRemains;
+extern double timeInc;
+
+constexpr int DEFAULT_MAX_DEPTH = 100;
+constexpr double DEFAULT_TIME_BASE = 300000000.0;  // five minutes
+// The search stops this long before a hard limit, to have time to answer.
+constexpr double HARD_LIMIT_MARGIN = 50000.0;
+// TimeCheck runs whenever the node count is 511 mod this.
+constexpr uint64_t TIME_CHECK_INTERVAL = 512;
+
+// Computed by the allotment and the search.
+extern int movesToGo;
+extern double t2thnk;       // time allotted to the current search
+extern double tSpent;       // time used by the current (or last) search
+extern double searchStart;  // searchTimer reading at the search's start
+extern uint64_t nodes;
+extern Timer searchTimer;
+
+// The start-up limits: depth 100, no node limit, five minutes for the game.
+void SetClockDefaults();
+// How long this search may think, and whether that is a hard limit.
+void TimeAllot();
+// The stop test inside the tree: node limit or hard time limit.
+void TimeCheck();
+// The GUI's opponent played the expected move during a ponder search.
+void OnPonderhit();

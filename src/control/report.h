@@ -1,0 +1,7 @@
+// Game totals kept across the searches of one game.
+#pragma once
+
+#include <cstdint>
+
+extern uint64_t totalNodes;
+extern double totalTime;  // microseconds

@@ -1,0 +1,98 @@
+#include "core/consistency.h"
+
+#include "core/position.h"
+#include "core/zobrist.h"
+
+namespace {
+
+bool Fail(std::string* why, const std::string& message) {
+  if (why) *why = message;
+  return false;
+}
+
+std::string SquareName(int sq) {
+  return std::string{static_cast<char>('a' + FileOf(sq)), static_cast<char>('1' + RankOf(sq))};
+}
+
+bool ListIsConsistent(int colour, std::string* why) {
+  const PieceList& list = pieceLists[colour];
+  const std::string side = colour == WHITE ? "white" : "black";
+  if (list.used > PieceList::MAX_PIECES || list.count > list.used)
+    return Fail(why, side + " list: used/count out of range");
+  bool listed[BOARD_CELLS] = {};
+  bool seenOfficer = false;
+  int linked = 0;
+  int prev = 0;
+  for (int i = list.First(); i != 0; i = list.next[i]) {
+    if (i > list.used || ++linked > list.count) return Fail(why, side + " list: broken links");
+    if (list.prev[i] != prev) return Fail(why, side + " list: prev link mismatch");
+    int sq = list.square[i];
+    if (!OnBoard(sq) || board[sq] == EMPTY || ColourOf(board[sq]) != colour)
+      return Fail(why, side + " list: entry on " + SquareName(sq) + " without its piece");
+    if (listed[sq]) return Fail(why, side + " list: square listed twice");
+    listed[sq] = true;
+    if (IsPawn(board[sq]) && seenOfficer) return Fail(why, side + " list: pawn after a piece");
+    if (!IsPawn(board[sq])) seenOfficer = true;
+    prev = i;
+  }
+  if (linked != list.count) return Fail(why, side + " list: count mismatch");
+  if (list.Last() != prev) return Fail(why, side + " list: last entry mismatch");
+  if (kingIter[colour].index != list.Last() || kingIter[colour].list != &pieceLists[colour])
+    return Fail(why, side + " list: king entry is not the last entry");
+
+  int pieces = 0, weight = 0;
+  for (int sq = 0; sq < BOARD_CELLS; sq++) {
+    if (!OnBoard(sq) || board[sq] == EMPTY || ColourOf(board[sq]) != colour) continue;
+    pieces++;
+    weight += phaseWeight[TypeOf(board[sq])];
+    // Pieces beyond the list's capacity are legitimately unlisted.
+    if (!listed[sq] && list.used < PieceList::MAX_PIECES)
+      return Fail(why, side + " piece on " + SquareName(sq) + " not listed");
+  }
+  if (material.pieces[colour] != pieces || material.weight[colour] != weight)
+    return Fail(why, side + " material tallies disagree with the board");
+  return true;
+}
+
+bool PawnTablesAreConsistent(std::string* why) {
+  for (int c = 0; c < 2; c++) {
+    if (pawnMin[0][c] != PAWN_MIN_NONE || pawnMin[PAWN_FILES - 1][c] != PAWN_MIN_NONE ||
+        pawnMax[0][c] != PAWN_MAX_NONE || pawnMax[PAWN_FILES - 1][c] != PAWN_MAX_NONE)
+      return Fail(why, "pawn table sentinels changed");
+    for (int file = 0; file < 8; file++) {
+      int least = pawnMin[file + 1][c], most = pawnMax[file + 1][c];
+      ComputePawnFile(file, c);
+      bool same = least == pawnMin[file + 1][c] && most == pawnMax[file + 1][c];
+      pawnMin[file + 1][c] = least;
+      pawnMax[file + 1][c] = most;
+      if (!same)
+        return Fail(why, std::string("pawn table of file ") + static_cast<char>('a' + file) +
+                             " disagrees with the board");
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PositionIsConsistent(std::string* why) {
+  for (int sq = 0; sq < BOARD_CELLS; sq++)
+    if (!OnBoard(sq) && board[sq] != EMPTY) return Fail(why, "off-board cell written");
+  if (wtm != WHITE && wtm != BLACK) return Fail(why, "side to move out of range");
+  if (ply < 0 || ply > STATE_PLY_MAX) return Fail(why, "ply out of range");
+  const BoardState& s = stateStack[ply];
+  if (s.epFile > 8) return Fail(why, "en-passant file out of range");
+  if (s.castling > CASTLE_ALL) return Fail(why, "castling rights out of range");
+  const PieceCode wk = MakePiece(KING, WHITE), wr = MakePiece(ROOK, WHITE);
+  const PieceCode bk = MakePiece(KING, BLACK), br = MakePiece(ROOK, BLACK);
+  if (((s.castling & CASTLE_WK) && (board[SQ_E1] != wk || board[SQ_H1] != wr)) ||
+      ((s.castling & CASTLE_WQ) && (board[SQ_E1] != wk || board[SQ_A1] != wr)) ||
+      ((s.castling & CASTLE_BK) && (board[SQ_E8] != bk || board[SQ_H8] != br)) ||
+      ((s.castling & CASTLE_BQ) && (board[SQ_E8] != bk || board[SQ_A8] != br)))
+    return Fail(why, "castling right without king and rook at home");
+  for (int c = 0; c < 2; c++)
+    if (!ListIsConsistent(c, why)) return false;
+  if (!PawnTablesAreConsistent(why)) return false;
+  if (hashKey != CalcHashKey()) return Fail(why, "key differs from the key recomputed");
+  return true;
+}

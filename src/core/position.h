@@ -1,0 +1,109 @@
+// The one position the engine works on: board, piece lists, per-ply state
+// records, tallies and pawn-file tables. Whoever owns the position (the
+// search thread while `busy` is set, the main thread otherwise) is the only
+// one to touch it.
+#pragma once
+
+#include <cstdint>
+
+#include "core/types.h"
+
+// Value of each piece type on the exchange scale; it orders the piece lists.
+constexpr int16_t pieceValue[PIECE_TYPES] = {0, 15000, 120, 60, 40, 40, 10};
+// Contribution of each piece type to the game-phase weight.
+constexpr uint8_t phaseWeight[PIECE_TYPES] = {0, 0, 12, 6, 4, 4, 1};
+
+// A colour's pieces as a doubly linked list over small indices, sentinel at
+// index 0. Indices are handed out 1, 2, 3 ... and never reused until Clear,
+// so a Move can name its piece by index for the whole game. A captured entry
+// is unlinked but keeps its own links, so its take-back relinks it in place.
+struct PieceList {
+  static constexpr int MAX_PIECES = 32;
+
+  uint8_t square[MAX_PIECES + 2];  // [0] sentinel, [33] spare
+  uint8_t prev[MAX_PIECES + 1];
+  uint8_t next[MAX_PIECES + 1];
+  uint8_t used;   // highest index handed out
+  uint8_t count;  // entries currently linked
+
+  void Clear();
+  void Append(Square sq);     // link a new entry after the last one
+  void PushFront(Square sq);  // link a new entry before the first one
+  void Unlink(int i);         // i keeps its own links; caller adjusts count
+  void Relink(int i);         // inverse of Unlink
+  void MoveBefore(int i, int j);
+  void SortByValue();  // stable, by pieceValue of the piece on each square
+
+  int First() const { return next[0]; }
+  int Last() const { return prev[0]; }
+};
+
+// The king's entry of a colour: the last entry of its list after a set-up.
+struct KingIter {
+  uint8_t index;
+  PieceList* list;
+  Square KingSquare() const { return list->square[index]; }
+};
+
+// One record per ply. castling and epFile describe the position of this
+// ply; the other fields describe the move that led to it, for taking it back.
+struct BoardState {
+  PieceCode captured;
+  uint8_t capturedIndex;
+  Square from;
+  uint8_t castling;
+  uint8_t castleRookIndex;
+  uint8_t epFile;  // file + 1 of a pawn that just double-stepped beside an
+                   // enemy pawn, 0 = no en-passant capture possible
+  uint8_t promoNext;
+  uint16_t savedReversible;
+  Square to;  // 0xFF while a null move is made from this position
+  int16_t savedValOpn;
+  int16_t savedValEnd;
+};
+
+constexpr Square NULL_MOVE_TO = 0xFF;
+
+// Plies -4..99: four game positions before the current one, then the
+// search's plies.
+constexpr int STATE_PLY_MIN = -4;
+constexpr int STATE_PLY_MAX = 99;
+constexpr int STATE_RECORDS = STATE_PLY_MAX - STATE_PLY_MIN + 1;
+
+struct Material {
+  int pieces[2];  // pieces on the board, kings and pawns included
+  int weight[2];  // sum of phaseWeight over them
+};
+
+// Pawn-file tables are indexed by file + 1, so 0 and 9 are sentinels for the
+// files beside a and h.
+constexpr int PAWN_FILES = 10;
+constexpr int PAWN_MIN_NONE = 7;
+constexpr int PAWN_MAX_NONE = 0;
+
+extern PieceCode board[BOARD_CELLS];
+extern int wtm;
+extern PieceList pieceLists[2];
+extern KingIter kingIter[2];
+extern BoardState stateRecords[STATE_RECORDS];
+// stateStack[p] is the record of ply p, for p in -4..99.
+inline BoardState* const stateStack = stateRecords - STATE_PLY_MIN;
+extern int ply;
+extern uint16_t reversibleMoves;
+extern Material material;
+extern int pawnMin[PAWN_FILES][2];
+extern int pawnMax[PAWN_FILES][2];
+extern int gameMoves;
+
+// Relative rank of a square's rank for a colour: White counts from its first
+// rank, Black from its own.
+constexpr int RelativeRank(int rank, int colour) { return colour == WHITE ? rank : 7 - rank; }
+
+// Recomputes pawnMin/pawnMax of files a..h for both colours from the board.
+void InitPawnFiles();
+// Recomputes one file of one colour from the board.
+void ComputePawnFile(int file, int colour);
+// Rebuilds both piece lists from the board in scan order, then by value.
+void RebuildPieceLists();
+// Points each colour's king entry at the last entry of its list.
+void SetKingIters();

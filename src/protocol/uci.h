@@ -1,0 +1,13 @@
+// UCI command handlers.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+extern std::atomic<bool> uci;  // the GUI speaks UCI
+
+void CmdUci(const std::string& rest);
+void CmdSetoption(const std::string& rest);
+void CmdIsready(const std::string& rest);
+void CmdPosition(const std::string& rest);
+void CmdPonderhit(const std::string& rest);

@@ -1,0 +1,31 @@
+// xboard command handlers, and the console commands that share the table.
+// Each takes the rest of the line after its command word.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+extern std::atomic<bool> xboard;     // the GUI speaks xboard
+extern std::atomic<bool> forceMode;  // play the GUI's moves, never reply
+
+void CmdNew(const std::string& rest);
+void CmdSetboard(const std::string& rest);
+void CmdQuit(const std::string& rest);
+void CmdGo(const std::string& rest);
+void CmdLevel(const std::string& rest);
+void CmdForce(const std::string& rest);
+void CmdSn(const std::string& rest);
+void CmdSt(const std::string& rest);
+void CmdSd(const std::string& rest);
+void CmdProtover(const std::string& rest);
+void CmdStop(const std::string& rest);
+void CmdResult(const std::string& rest);
+void CmdTime(const std::string& rest);
+void CmdEval(const std::string& rest);
+void CmdTest(const std::string& rest);
+void CmdFen(const std::string& rest);
+void CmdXboard(const std::string& rest);
+void CmdEasy(const std::string& rest);
+void CmdHard(const std::string& rest);
+void CmdMemory(const std::string& rest);
+void CmdIgnore(const std::string& rest);

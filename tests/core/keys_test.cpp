@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+#include "core/setup.h"
+#include "core/zobrist.h"
+
+TEST(Keys, InitialPositionKey) {
+  NewGame();
+  EXPECT_EQ(hashKey, 0x94984026b52ec8f6ULL);
+  EXPECT_EQ(pieceKeys[0], 0xd091bb5c22ae9ef6ULL);
+}
