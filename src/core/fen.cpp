@@ -44,9 +44,6 @@ bool ReadBoardField(const char*& cur) {
       if (IsPawn(code) && (rank == 7 || rank == 0)) return false;
       board[MakeSquare(file, rank)] = code;
       file++;
-      int colour = ColourOf(code);
-      material.pieces[colour]++;
-      material.weight[colour] += phaseWeight[TypeOf(code)];
     }
     cur++;
     if (file > 7) {
@@ -82,13 +79,26 @@ uint8_t EnPassantFile(char fileChar, char rankChar) {
   return (left || right) ? static_cast<uint8_t>(file + 1) : 0;
 }
 
+// Counted from the board, not from the letters read: a '/' goes back to the
+// a-file of the same rank, so a later letter or digit can overwrite a piece
+// already read, and the tallies must not count it.
+void CountMaterial() {
+  material = Material{};
+  for (int sq = 0; sq < BOARD_CELLS; sq++) {
+    if (!OnBoard(sq) || board[sq] == EMPTY) continue;
+    int colour = ColourOf(board[sq]);
+    material.pieces[colour]++;
+    material.weight[colour] += phaseWeight[TypeOf(board[sq])];
+  }
+}
+
 }  // namespace
 
 bool ReadFen(const char* text) {
   const char* cur = text;
-  material = Material{};
   reversibleMoves = 0;
   if (!ReadBoardField(cur)) return false;
+  CountMaterial();
   RebuildPieceLists();
   stateStack[0].epFile = 0;
 

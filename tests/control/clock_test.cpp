@@ -1,0 +1,137 @@
+#include "control/clock.h"
+
+#include <gtest/gtest.h>
+
+#include "core/position.h"
+#include "protocol/uci.h"
+
+namespace {
+
+constexpr double SEC = 1000000.0;
+
+struct AllotCase {
+  const char* name;
+  // Settings before the search.
+  int movesPerPeriod;
+  double timeBase, timeRemains, timeInc, tSpent;
+  bool received, exactBefore, uci;
+  int gameMoves;
+  // What the allotment gives.
+  int movesToGo;
+  double t2thnk, timeRemainsAfter;
+  bool exact;
+};
+
+TEST(TimeAllot, Examples) {
+  const AllotCase cases[] = {
+      {"defaults, first move", 0, 300 * SEC, 300 * SEC, 0, 0, false, false, false, 0,  //
+       32, 300 * SEC / 32 / 2, 300 * SEC, false},
+      {"level 40 5 0 with time 30000", 40, 300 * SEC, 300 * SEC, 0, 0, true, false, false, 0, 40,
+       3.75 * SEC, 300 * SEC, false},
+      {"st 10 after new", 1, 0, 0, 10 * SEC, 0, false, false, false, 0,  //
+       1, 10 * SEC, 10 * SEC, true},
+      {"st 10, unused time carries over", 1, 0, 10 * SEC, 10 * SEC, 9.95 * SEC, false, true, false,
+       2, 1, 10.05 * SEC, 10.05 * SEC, true},
+      {"new period credits the base and clears the hard limit", 40, 300 * SEC, 20 * SEC, 0, 5 * SEC,
+       false, true, false, 80, 40, 315 * SEC / 40 / 2, 315 * SEC, false},
+      {"five to go with increment: just the increment", 40, 300 * SEC, 20 * SEC, 2 * SEC, 0, true,
+       false, false, 70, 5, 2 * SEC, 20 * SEC, true},
+      {"sudden death below a quarter of the base", 0, 300 * SEC, 60 * SEC, 0, 0, true, false, false,
+       40, 32, 60 * SEC / 32, 60 * SEC, true},
+      {"engine's own clock: previous search taken off", 0, 300 * SEC, 300 * SEC, 0, 20 * SEC, false,
+       false, false, 2, 32, 280 * SEC / 32 / 2, 280 * SEC, false},
+      {"UCI movestogo counts what is left", 10, 60 * SEC, 60 * SEC, 0, 0, true, false, true, 30, 10,
+       3 * SEC, 60 * SEC, false},
+  };
+  for (const AllotCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    movesPerPeriod = c.movesPerPeriod;
+    timeBase = c.timeBase;
+    timeRemains = c.timeRemains;
+    timeInc = c.timeInc;
+    tSpent = c.tSpent;
+    timeReceived = c.received;
+    tExact = c.exactBefore;
+    uci = c.uci;
+    gameMoves = c.gameMoves;
+    TimeAllot();
+    EXPECT_EQ(movesToGo, c.movesToGo);
+    EXPECT_NEAR(t2thnk, c.t2thnk, 1.0);
+    EXPECT_NEAR(timeRemains, c.timeRemainsAfter, 1.0);
+    EXPECT_EQ(tExact.load(), c.exact);
+    EXPECT_FALSE(timeReceived.load());
+  }
+  uci = false;
+  gameMoves = 0;
+  SetClockDefaults();
+}
+
+struct NodeCase {
+  int maxNodes;
+  uint64_t nodes;
+  bool stops;
+};
+
+TEST(TimeCheck, NodeLimitStopsAtTheLastCheckBeforeIt) {
+  const NodeCase cases[] = {
+      {1000, 511, true},  {100, 511, true},    {2000, 1023, false},
+      {2000, 1535, true}, {0, 1 << 20, false},
+  };
+  for (const NodeCase& c : cases) {
+    maxNodes = c.maxNodes;
+    nodes = c.nodes;
+    tExact = false;
+    stop = false;
+    TimeCheck();
+    EXPECT_EQ(stop.load(), c.stops) << c.maxNodes << " " << c.nodes;
+  }
+  maxNodes = 0;
+  nodes = 0;
+  stop = false;
+}
+
+TEST(TimeCheck, HardLimitStopsWithTheMarginLeft) {
+  maxNodes = 0;
+  tExact = true;
+  searchTimer.Start();
+  searchStart = searchTimer.ElapsedMicros();
+  stop = false;
+  t2thnk = 1000 * SEC;
+  TimeCheck();
+  EXPECT_FALSE(stop.load());
+  t2thnk = HARD_LIMIT_MARGIN;  // nothing left once the margin is kept
+  TimeCheck();
+  EXPECT_TRUE(stop.load());
+  tExact = false;
+  stop = false;
+}
+
+TEST(OnPonderhit, LateHitStopsEarlyHitContinues) {
+  searchTimer.Start();
+  t2thnk = 1 * SEC;
+  tExact = false;
+  ponderOn = true;
+  searchStart = searchTimer.ElapsedMicros();  // hit at once
+  OnPonderhit();
+  EXPECT_FALSE(ponderOn.load());
+  EXPECT_FALSE(tExact.load());
+
+  ponderOn = true;
+  searchStart = searchTimer.ElapsedMicros() - 5 * SEC;  // five allotments late
+  OnPonderhit();
+  EXPECT_TRUE(ponderOn.load());
+  EXPECT_TRUE(tExact.load());
+  ponderOn = false;
+  tExact = false;
+}
+
+TEST(Timer, StoppedTimerReadsTheSameEveryTime) {
+  Timer timer;
+  timer.Start();
+  timer.Stop();
+  double first = timer.ElapsedMicros();
+  EXPECT_GE(first, 0.0);
+  EXPECT_EQ(timer.ElapsedMicros(), first);
+}
+
+}  // namespace
