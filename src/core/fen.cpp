@@ -2,11 +2,13 @@
 // never passes the terminating NUL.
 #include "core/fen.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
 #include "control/clock.h"
 #include "control/console.h"
+#include "core/consistency.h"
 #include "core/position.h"
 #include "core/setup.h"
 #include "core/snapshot.h"
@@ -156,6 +158,7 @@ bool SetupPosition(const char* text) {
   tSpent = 0.0;
   timeRemains = timeBase;
   hashKey = CalcHashKey();
+  assert(PositionIsConsistent());
   char line[64];
   std::snprintf(line, sizeof line, "( hash_key = %llx )", static_cast<unsigned long long>(hashKey));
   WriteLine(line);

@@ -1,8 +1,10 @@
 // The initial position, built directly in code, and the new-game reset.
+#include <cassert>
 #include <cstring>
 
 #include "control/clock.h"
 #include "control/report.h"
+#include "core/consistency.h"
 #include "core/position.h"
 #include "core/setup.h"
 #include "core/zobrist.h"
@@ -63,6 +65,7 @@ void InitStartPosition() {
 void NewGame() {
   InitEval();
   hashKey = CalcHashKey();
+  assert(PositionIsConsistent());
   silentStop = false;
   stop = false;
   totalNodes = 0;
