@@ -5,3 +5,6 @@
 
 extern uint64_t totalNodes;
 extern double totalTime;  // microseconds
+
+// Node and time totals of the game just ended (xboard and console).
+void PrintGameTotals();

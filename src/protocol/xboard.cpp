@@ -1,14 +1,49 @@
 #include "protocol/xboard.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "app/main_loop.h"
+#include "app/tokenize.h"
 #include "control/clock.h"
 #include "control/console.h"
+#include "control/report.h"
 #include "core/fen.h"
 #include "core/setup.h"
+#include "protocol/numbers.h"
+#include "protocol/uci.h"
 #include "search/root.h"
 
 std::atomic<bool> xboard{false};
 std::atomic<bool> forceMode{false};
+
+const char* const FEATURE_LINE =
+    "feature myname=\"Vorpel v.063\" setboard=1 analyze=0 san=0 colors=0 pause=0 usermove=0 "
+    "time=1 draw=0 sigterm=0 sigint=0 done=1 ";
+
+constexpr double MICROS_PER_SECOND = 1000000.0;
+constexpr double MICROS_PER_MINUTE = 60 * MICROS_PER_SECOND;
+constexpr double MICROS_PER_CENTISECOND = 10000.0;
+
+double LevelMinutes(const std::string& base) {
+  size_t colon = base.find(':');
+  if (colon == std::string::npos) return ReadDouble(base);
+  // MIN:SEC is read as the number MIN.SEC; a single digit after the colon
+  // counts as seconds ("0:5" is five seconds, not fifty).
+  std::string number = base;
+  number[colon] = '.';
+  double v = std::fabs(ReadDouble(number));
+  if (base.size() - colon - 1 == 1) v = std::trunc(v) + (v - std::trunc(v)) * 0.1;
+  return std::trunc(v) + (v - std::trunc(v)) * 100 / 60;
+}
+
+void SetLevel(int mps, double minutes, double incSeconds) {
+  maxNodes = 0;
+  maxSearchDepth = DEFAULT_MAX_DEPTH;
+  timeBase = timeRemains = minutes * MICROS_PER_MINUTE;
+  timeInc = incSeconds * MICROS_PER_SECOND;
+  movesPerPeriod = mps;
+}
 
 void CmdSetboard(const std::string& rest) {
   if (busy) return;
@@ -28,19 +63,71 @@ void CmdIgnore(const std::string&) {}
 void CmdTest(const std::string&) {}
 
 // Handlers still to come answer nothing.
-void CmdNew(const std::string&) {}
+void CmdNew(const std::string&) {
+  if (busy) WaitSearchThread();
+  forceMode = false;
+  ponderOn = false;
+  if (!uci) PrintGameTotals();
+  NewGame();
+}
 void CmdGo(const std::string&) {}
-void CmdLevel(const std::string&) {}
-void CmdForce(const std::string&) {}
-void CmdSn(const std::string&) {}
-void CmdSt(const std::string&) {}
-void CmdSd(const std::string&) {}
-void CmdProtover(const std::string&) {}
+void CmdLevel(const std::string& rest) {
+  if (busy) return;
+  std::string mps, base, inc, tail;
+  Tokenize(rest, mps, tail);
+  Tokenize(tail, base, inc);
+  SetLevel(ReadInt(mps), LevelMinutes(base), ReadDouble(inc));
+}
+void CmdForce(const std::string&) {
+  if (busy) WaitSearchThread();
+  forceMode = true;
+}
+void CmdSn(const std::string& rest) {
+  if (busy) return;
+  timeBase = 0;
+  movesPerPeriod = 0;
+  timeInc = 0;
+  maxSearchDepth = DEFAULT_MAX_DEPTH;
+  maxNodes = ReadInt(rest);
+}
+void CmdSt(const std::string& rest) {
+  if (busy) return;
+  timeBase = 0;  // a fixed time per move: timeInc
+  movesPerPeriod = 1;
+  maxNodes = 0;
+  maxSearchDepth = DEFAULT_MAX_DEPTH;
+  timeInc = ReadDouble(rest) * MICROS_PER_SECOND;
+  timeRemains = 0;
+}
+void CmdSd(const std::string& rest) {
+  if (busy) return;
+  maxSearchDepth = ReadInt(rest);
+}
+void CmdProtover(const std::string&) {
+  if (busy) return;
+  xboard = true;
+  uci = false;
+  WriteLine(FEATURE_LINE);
+}
 void CmdStop(const std::string&) {}
-void CmdResult(const std::string&) {}
-void CmdTime(const std::string&) {}
+void CmdResult(const std::string&) {
+  if (busy) WaitSearchThread();
+}
+void CmdTime(const std::string& rest) {
+  if (busy) {
+    WriteLine("telluser time command recieved while engine is busy");
+    return;
+  }
+  timeRemains = ReadDouble(rest) * MICROS_PER_CENTISECOND;
+  timeReceived = true;
+}
 void CmdEval(const std::string&) {}
-void CmdXboard(const std::string&) {}
-void CmdEasy(const std::string&) {}
+void CmdXboard(const std::string&) {
+  xboard = true;
+  uci = false;
+}
+void CmdEasy(const std::string&) { ponderOn = false; }
+// There is no pondering under xboard: ponderOn marks a UCI ponder search,
+// which no ponderhit would ever end here. Nothing to record.
 void CmdHard(const std::string&) {}
 void CmdMemory(const std::string&) {}

@@ -8,6 +8,14 @@
 extern std::atomic<bool> xboard;     // the GUI speaks xboard
 extern std::atomic<bool> forceMode;  // play the GUI's moves, never reply
 
+// Announced by protover: the features the engine speaks.
+extern const char* const FEATURE_LINE;
+
+// The BASE of "level MPS BASE INC" in minutes: a number, or MIN:SEC.
+double LevelMinutes(const std::string& base);
+// Sets a conventional clock: mps moves per period (0 = whole game).
+void SetLevel(int mps, double minutes, double incSeconds);
+
 void CmdNew(const std::string& rest);
 void CmdSetboard(const std::string& rest);
 void CmdQuit(const std::string& rest);

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/clock.h"
+#include "protocol/xboard.h"
+
+namespace {
+
+constexpr double SEC = 1000000.0;
+
+struct SettingCase {
+  void (*handler)(const std::string&);
+  const char* argument;
+  int movesPerPeriod;
+  double timeBase, timeRemains, timeInc;
+  int maxNodes, maxSearchDepth;
+};
+
+TEST(XboardSettings, ClockAndLimitCommands) {
+  const SettingCase cases[] = {
+      {CmdLevel, " 40 5 0", 40, 300 * SEC, 300 * SEC, 0, 0, 100},
+      {CmdLevel, " 0 2:30 5", 0, 150 * SEC, 150 * SEC, 5 * SEC, 0, 100},
+      {CmdLevel, " 0 1:05 0", 0, 65 * SEC, 65 * SEC, 0, 0, 100},
+      {CmdLevel, " 0 0:5 0", 0, 5 * SEC, 5 * SEC, 0, 0, 100},
+      {CmdLevel, " 0 0:5 0.5", 0, 5 * SEC, 5 * SEC, 0.5 * SEC, 0, 100},
+      {CmdSt, " 10", 1, 0, 0, 10 * SEC, 0, 100},
+      {CmdSn, " 1000", 0, 0, 7 * SEC, 0, 1000, 100},
+      {CmdSn, " 3000000000", 0, 0, 7 * SEC, 0, 2147483647, 100},
+      {CmdSd, " 6", 5, 7 * SEC, 7 * SEC, 3 * SEC, 9, 6},
+  };
+  for (const SettingCase& c : cases) {
+    SCOPED_TRACE(c.argument);
+    // Values that each command either sets or must leave alone.
+    movesPerPeriod = 5;
+    timeBase = timeRemains = 7 * SEC;
+    timeInc = 3 * SEC;
+    maxNodes = 9;
+    maxSearchDepth = 42;
+    c.handler(c.argument);
+    EXPECT_EQ(movesPerPeriod, c.movesPerPeriod);
+    EXPECT_NEAR(timeBase, c.timeBase, 1);
+    EXPECT_NEAR(timeRemains, c.timeRemains, 1);
+    EXPECT_NEAR(timeInc, c.timeInc, 1);
+    EXPECT_EQ(maxNodes, c.maxNodes);
+    EXPECT_EQ(maxSearchDepth, c.maxSearchDepth);
+  }
+  SetClockDefaults();
+}
+
+TEST(XboardSettings, IgnoredWhileBusy) {
+  SetClockDefaults();
+  busy = true;
+  CmdLevel(" 40 5 0");
+  CmdSt(" 10");
+  CmdSd(" 6");
+  CmdSn(" 1000");
+  CmdTime(" 6000");
+  busy = false;
+  EXPECT_EQ(movesPerPeriod, 0);
+  EXPECT_EQ(timeBase, 300 * SEC);
+  EXPECT_EQ(timeRemains, 300 * SEC);
+  EXPECT_EQ(maxSearchDepth, 100);
+  EXPECT_EQ(maxNodes, 0);
+  EXPECT_FALSE(timeReceived.load());
+  CmdTime(" 6000");
+  EXPECT_EQ(timeRemains, 60 * SEC);
+  EXPECT_TRUE(timeReceived.load());
+  SetClockDefaults();
+}
+
+}  // namespace
