@@ -13,6 +13,7 @@
 #include "protocol/numbers.h"
 #include "protocol/uci.h"
 #include "search/root.h"
+#include "search/tt.h"
 
 std::atomic<bool> xboard{false};
 std::atomic<bool> forceMode{false};
@@ -130,4 +131,10 @@ void CmdEasy(const std::string&) { ponderOn = false; }
 // There is no pondering under xboard: ponderOn marks a UCI ponder search,
 // which no ponderhit would ever end here. Nothing to record.
 void CmdHard(const std::string&) {}
-void CmdMemory(const std::string&) {}
+void CmdMemory(const std::string& rest) {
+  // The table must not change under a running search.
+  if (busy) return;
+  std::string megabytes, tail;
+  Tokenize(rest, megabytes, tail);
+  ResizeHash(ReadInt(megabytes));
+}

@@ -1,0 +1,3 @@
+#include "search/pv_table.h"
+
+PvRow pvTable[PV_ROWS];

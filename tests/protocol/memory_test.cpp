@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/clock.h"
+#include "protocol/xboard.h"
+#include "search/tt.h"
+
+namespace {
+
+TEST(MemoryCommand, FirstWordIsTheSizeInMegabytes) {
+  struct Case {
+    const char* argument;
+    int entryLimit;
+  };
+  const Case cases[] = {
+      {" 1", 15625},
+      {" 2", 31250},
+      {" 3 17", 46875},   // only the first word counts
+      {" 7abc", 109375},  // read as far as it is a number
+      {"\t128", 2000000},
+      {" 64", 1000000},
+      {" 0", 15625},  // held to the smallest size
+      {" -5", 15625},
+      {"", 15625},  // no number reads as 0
+      {" abc", 15625},
+      {" 100000000", 16000000},  // held to the largest size
+      {" 99999999999999999999", 16000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    CmdMemory(c.argument);
+    EXPECT_EQ(entryLimit, c.entryLimit);
+    EXPECT_GE(hashTable.bucket_count(), static_cast<size_t>(c.entryLimit));
+    EXPECT_FALSE(busy.load());
+  }
+  ResizeHash(DEFAULT_HASH_MEGABYTES);
+}
+
+TEST(MemoryCommand, IgnoredWhileBusy) {
+  ResizeHash(2);
+  size_t buckets = hashTable.bucket_count();
+  busy = true;
+  CmdMemory(" 8");
+  EXPECT_TRUE(busy.load());  // still the search's
+  busy = false;
+  EXPECT_EQ(entryLimit, 31250);
+  EXPECT_EQ(hashTable.bucket_count(), buckets);
+  CmdMemory(" 8");
+  EXPECT_EQ(entryLimit, 125000);
+  ResizeHash(DEFAULT_HASH_MEGABYTES);
+}
+
+}  // namespace

@@ -1,0 +1,384 @@
+#include "search/tt.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+
+#include "control/clock.h"
+#include "core/position.h"
+#include "core/zobrist.h"
+#include "search/pv_table.h"
+
+namespace {
+
+constexpr uint64_t KEY = 0x0123456789abcdefULL;
+constexpr uint64_t OTHER_KEY = KEY ^ 1;  // differs from KEY in one bit only
+const Move MOVE_A = MakeMoveWord(0x34, 3, 0, 17);
+const Move MOVE_B = MakeMoveWord(0x22, 5, MOVE_CAPTURE);
+const Move PV_MOVE = MakeMoveWord(0x44, 7, 0);
+constexpr int MATE = 32000;
+
+// Every test starts from an empty 1 MB table at ply 4 and leaves the
+// start-up size behind.
+class HashTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResizeHash(1);
+    ClearHash();
+    hashProbes = hashCutoffs = hashHits = 0;
+    stop = false;
+    ply = 4;
+    pvTable[ply] = PvRow{3, {PV_MOVE, MOVE_B, MOVE_A}};
+    hashKey = KEY;
+  }
+  void TearDown() override {
+    stop = false;
+    ply = 0;
+    ClearHash();
+    ResizeHash(DEFAULT_HASH_MEGABYTES);
+  }
+  // Stores under hashKey as a node that found nothing in the table.
+  static void Store(int depth, int origAlpha, int best, int beta, bool cutoff, Move move = MOVE_A,
+                    bool found = false) {
+    StoreHash(depth, static_cast<int16_t>(origAlpha), static_cast<int16_t>(best),
+              static_cast<int16_t>(beta), 1, found, cutoff, move);
+  }
+  static HashEntry Stored(uint64_t key = KEY) { return hashTable.at(key); }
+  // Fills the table with new keys until it holds `count` entries.
+  static void FillTo(size_t count) {
+    for (uint64_t k = 1; hashTable.size() < count; k++) {
+      hashKey = k << 32;
+      Store(1, 0, 0, 1, false);
+    }
+    hashKey = KEY;
+  }
+};
+
+TEST(HashStartup, TableHoldsAMillionEntriesEmpty) {
+  EXPECT_EQ(entryLimit, 1000000);
+  EXPECT_TRUE(hashTable.empty());
+  EXPECT_GE(hashTable.bucket_count(), 1000000u);
+  EXPECT_EQ(hashTable.max_load_factor(), 1.0f);
+}
+
+TEST_F(HashTableTest, EntryLayout) {
+  HashEntry entry{};
+  EXPECT_EQ(entry.score, 0);
+  EXPECT_EQ(entry.move, 0u);
+  EXPECT_EQ(entry.depth, 0u);
+  EXPECT_EQ(entry.bound, BOUND_NONE);
+  entry.depth = 127;
+  entry.bound = BOUND_LOWER;
+  EXPECT_EQ(entry.depth, 127u);  // neither field spills into the other
+  EXPECT_EQ(entry.bound, BOUND_LOWER);
+}
+
+// What a node stores: score negated, the bound its result gives, the move.
+TEST_F(HashTableTest, StoreSetsScoreBoundAndMove) {
+  struct Case {
+    const char* what;
+    int depth, origAlpha, best, beta;
+    bool cutoff;
+    int score;
+    unsigned bound;
+    Move move;
+    unsigned depthField;
+  };
+  const Case cases[] = {
+      {"failed low", 6, 15, 15, 40, false, -15, BOUND_UPPER, MOVE_A, 6},
+      {"failed high", 6, -20, -20, 15, true, -15, BOUND_LOWER, MOVE_A, 6},
+      {"exact: the move comes from the ply's pv row", 6, 10, 30, 40, false, -30, BOUND_EXACT,
+       PV_MOVE, 6},
+      {"a cut-off wins over a raised alpha", 6, 10, 30, 40, true, -40, BOUND_LOWER, MOVE_A, 6},
+      {"depth keeps its low 7 bits", 130, 15, 15, 40, false, -15, BOUND_UPPER, MOVE_A, 2},
+      {"mate scores are stored as they are", 3, 0, MATE - 7, MATE - 1, false, -(MATE - 7),
+       BOUND_EXACT, PV_MOVE, 3},
+      {"mated scores too", 3, 7 - MATE, 7 - MATE, 0, false, MATE - 7, BOUND_UPPER, MOVE_A, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearHash();
+    Store(c.depth, c.origAlpha, c.best, c.beta, c.cutoff);
+    ASSERT_EQ(hashTable.size(), 1u);
+    HashEntry e = Stored();
+    EXPECT_EQ(e.score, c.score);
+    EXPECT_EQ(e.bound, c.bound);
+    EXPECT_EQ(e.move, c.move);  // with its score byte
+    EXPECT_EQ(e.depth, c.depthField);
+  }
+}
+
+// Store one entry, probe it: cut-off, hit or miss, and the counters.
+TEST_F(HashTableTest, ProbeCutsOnlyWhenDepthAndBoundAllow) {
+  enum Outcome { MISS, HIT, CUT };
+  struct Case {
+    const char* what;
+    int depth, origAlpha, best, beta;
+    bool cutoff;  // the stored node
+    int probeDepth, alpha, beta2;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"exact, same depth", 5, 0, 20, 50, false, 5, -100, 100, CUT},
+      {"exact, shallower probe", 5, 0, 20, 50, false, 0, 30, 31, CUT},
+      {"exact, any window", 5, 0, 20, 50, false, 5, 500, 501, CUT},
+      {"exact, deeper probe", 5, 0, 20, 50, false, 6, -100, 100, HIT},
+      {"exact, negative probe depth", 5, 0, 20, 50, false, -1, -100, 100, CUT},
+      {"upper 40 at alpha -40", 5, -40, -40, 0, false, 5, -40, 0, CUT},
+      {"upper 40 at alpha -39", 5, -40, -40, 0, false, 5, -39, 0, CUT},
+      {"upper 40 at alpha -41", 5, -40, -40, 0, false, 5, -41, 0, HIT},
+      {"upper, deeper probe", 5, -40, -40, 0, false, 6, 100, 101, HIT},
+      {"lower -120 at beta 120", 5, 0, 0, 120, true, 5, 0, 120, CUT},
+      {"lower -120 at beta 119", 5, 0, 0, 120, true, 5, 0, 119, CUT},
+      {"lower -120 at beta 121", 5, 0, 0, 120, true, 5, 0, 121, HIT},
+      {"lower, deeper probe", 5, 0, 0, 120, true, 6, -500, -499, HIT},
+      {"upper mate bound at its own alpha", 3, MATE - 9, MATE - 9, MATE - 1, false, 3, MATE - 9,
+       MATE - 1, CUT},
+      {"upper mate bound one below", 3, MATE - 9, MATE - 9, MATE - 1, false, 3, MATE - 10, MATE - 1,
+       HIT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearHash();
+    hashProbes = hashCutoffs = hashHits = 0;
+    Store(c.depth, c.origAlpha, c.best, c.beta, c.cutoff);
+    pvTable[ply].length = 3;
+
+    HashEntry entry{};
+    bool found = false;
+    bool cut = ProbeHash(c.probeDepth, static_cast<int16_t>(c.alpha), static_cast<int16_t>(c.beta2),
+                         entry, found);
+    EXPECT_EQ(cut, c.outcome == CUT);
+    EXPECT_EQ(found, c.outcome == HIT);
+    EXPECT_EQ(hashProbes, 1u);
+    EXPECT_EQ(hashCutoffs, c.outcome == CUT ? 1u : 0u);
+    EXPECT_EQ(hashHits, c.outcome == HIT ? 1u : 0u);
+    // A cut-off leaves this ply without a line of its own.
+    EXPECT_EQ(pvTable[ply].length, c.outcome == CUT ? 0 : 3);
+    HashEntry s = Stored();
+    EXPECT_EQ(entry.score, s.score);
+    EXPECT_EQ(entry.move, s.move);
+    EXPECT_EQ(entry.depth, s.depth);
+    EXPECT_EQ(entry.bound, s.bound);
+  }
+}
+
+// Mate scores are not re-based on the distance from the root: a mate
+// stored five plies down reads the same from ply 1.
+TEST_F(HashTableTest, MateScoresReadTheSameAtAnyPly) {
+  ply = 6;
+  pvTable[ply].moves[0] = PV_MOVE;
+  Store(4, 0, MATE - 9, MATE - 1, false);
+  ply = 1;
+  HashEntry entry{};
+  bool found = false;
+  EXPECT_TRUE(ProbeHash(4, 0, MATE - 1, entry, found));
+  EXPECT_EQ(-entry.score, MATE - 9);
+  EXPECT_EQ(entry.move, PV_MOVE);
+}
+
+TEST_F(HashTableTest, EntryWithoutBoundOnlyOffersItsMove) {
+  HashEntry e{};
+  e.score = -50;
+  e.move = MOVE_B;
+  e.depth = 9;
+  hashTable[KEY] = e;
+  HashEntry entry{};
+  bool found = false;
+  EXPECT_FALSE(ProbeHash(1, -1000, 1000, entry, found));
+  EXPECT_TRUE(found);
+  EXPECT_EQ(entry.move, MOVE_B);
+  EXPECT_EQ(hashHits, 1u);
+}
+
+TEST_F(HashTableTest, AbsentKeysAndStoppedSearchesMiss) {
+  Store(5, 0, 20, 50, false);  // exact under KEY
+  const HashEntry untouched{-1, MOVE_B, 1, BOUND_LOWER};
+
+  struct Case {
+    const char* what;
+    uint64_t key;
+    bool stopped;
+  };
+  const Case cases[] = {
+      {"a key one bit away", OTHER_KEY, false},
+      {"the zero key", 0, false},
+      {"the stored key after stop", KEY, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hashKey = c.key;
+    stop = c.stopped;
+    HashEntry entry = untouched;
+    bool found = false;
+    EXPECT_FALSE(ProbeHash(0, -100, 100, entry, found));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(entry.score, untouched.score);
+    EXPECT_EQ(entry.move, untouched.move);
+    EXPECT_EQ(hashProbes + hashCutoffs + hashHits, 0u);
+    EXPECT_EQ(pvTable[ply].length, 3);
+  }
+  stop = false;
+  hashKey = KEY;
+  HashEntry entry{};
+  bool found = false;
+  EXPECT_TRUE(ProbeHash(0, -100, 100, entry, found));
+}
+
+TEST_F(HashTableTest, NewestResultOverwritesWhateverTheDepth) {
+  Store(9, 0, 20, 50, false);
+  Store(2, 15, 15, 40, false, MOVE_B, true);
+  EXPECT_EQ(hashTable.size(), 1u);
+  HashEntry e = Stored();
+  EXPECT_EQ(e.depth, 2u);
+  EXPECT_EQ(e.bound, BOUND_UPPER);
+  EXPECT_EQ(e.score, -15);
+  EXPECT_EQ(e.move, MOVE_B);
+  // A node whose probe found nothing (the picker rejected the move) still
+  // overwrites its key.
+  Store(4, 0, 0, 30, true, MOVE_A, false);
+  EXPECT_EQ(hashTable.size(), 1u);
+  EXPECT_EQ(Stored().bound, BOUND_LOWER);
+  EXPECT_EQ(Stored().depth, 4u);
+}
+
+TEST_F(HashTableTest, FullTableTakesNoNewKeysButUpdatesFoundOnes) {
+  Store(3, 15, 15, 40, false);  // KEY, upper
+  FillTo(entryLimit);
+  ASSERT_EQ(hashTable.size(), static_cast<size_t>(ENTRIES_PER_MEGABYTE));
+
+  hashKey = OTHER_KEY;
+  Store(5, 0, 20, 50, false, MOVE_A, false);
+  Store(5, 0, 20, 50, false, MOVE_A, true);  // found set for a key not there
+  EXPECT_EQ(hashTable.count(OTHER_KEY), 0u);
+
+  hashKey = KEY;
+  Store(7, 0, 0, 50, true, MOVE_B, false);  // not found: counts as new
+  EXPECT_EQ(Stored().bound, BOUND_UPPER);
+  Store(7, 0, 0, 50, true, MOVE_B, true);
+  EXPECT_EQ(Stored().bound, BOUND_LOWER);
+  EXPECT_EQ(Stored().depth, 7u);
+  EXPECT_EQ(hashTable.size(), static_cast<size_t>(entryLimit));
+
+  // Probes of a full table work as ever.
+  HashEntry entry{};
+  bool found = false;
+  EXPECT_TRUE(ProbeHash(7, 0, 50, entry, found));
+}
+
+TEST_F(HashTableTest, ClearEmptiesButKeepsTheBuckets) {
+  FillTo(100);
+  size_t buckets = hashTable.bucket_count();
+  ClearHash();
+  EXPECT_TRUE(hashTable.empty());
+  EXPECT_EQ(hashTable.bucket_count(), buckets);
+  HashEntry entry{};
+  bool found = false;
+  EXPECT_FALSE(ProbeHash(0, -100, 100, entry, found));
+  EXPECT_EQ(hashProbes, 0u);
+}
+
+TEST_F(HashTableTest, ResizeSizesAndLimits) {
+  struct Case {
+    int megabytes;
+    int limit;
+  };
+  // From small to large, so the largest buckets are reserved once.
+  const Case cases[] = {
+      {INT_MIN, 15625},
+      {-5, 15625},
+      {0, 15625},
+      {1, 15625},
+      {2, 31250},
+      {64, 1000000},
+      {128, 2000000},
+      {1024, 16000000},
+      {1025, 16000000},
+      {100000, 16000000},
+      {100000000, 16000000},
+      {INT_MAX, 16000000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.megabytes);
+    EXPECT_EQ(HashMegabytes(c.megabytes) * ENTRIES_PER_MEGABYTE, c.limit);
+    ResizeHash(c.megabytes);
+    EXPECT_EQ(entryLimit, c.limit);
+    EXPECT_GE(hashTable.bucket_count(), static_cast<size_t>(c.limit));
+    EXPECT_FALSE(busy.load());
+  }
+}
+
+TEST_F(HashTableTest, ResizeKeepsEntriesAndShrinkingOnlyStopsInsertions) {
+  ResizeHash(2);
+  FillTo(20000);
+  Store(5, 0, 20, 50, false);
+  ResizeHash(1);
+  EXPECT_EQ(entryLimit, 15625);
+  EXPECT_EQ(hashTable.size(), 20001u);
+  EXPECT_EQ(Stored().bound, BOUND_EXACT);
+  hashKey = OTHER_KEY;
+  Store(5, 0, 20, 50, false);
+  EXPECT_EQ(hashTable.count(OTHER_KEY), 0u);
+  ResizeHash(64);
+  Store(5, 0, 20, 50, false);
+  EXPECT_EQ(hashTable.count(OTHER_KEY), 1u);
+}
+
+TEST_F(HashTableTest, BucketsTheMachineCannotHoldLeaveTheTableWorking) {
+  Store(5, 0, 20, 50, false);
+  size_t buckets = hashTable.bucket_count();
+  EXPECT_FALSE(ReserveHashBuckets(SIZE_MAX));
+  EXPECT_FALSE(ReserveHashBuckets(SIZE_MAX / 4));
+  EXPECT_EQ(hashTable.bucket_count(), buckets);
+  EXPECT_EQ(Stored().bound, BOUND_EXACT);
+  hashKey = OTHER_KEY;
+  Store(5, 15, 15, 40, false);
+  EXPECT_EQ(Stored(OTHER_KEY).bound, BOUND_UPPER);
+}
+
+TEST(HashFull, FractionOfTheLimitRoundedDown) {
+  struct Case {
+    uint64_t entries;
+    int64_t limit;
+    unsigned scale, expected;
+  };
+  const Case cases[] = {
+      {0, 1000000, 100, 0},
+      {500000, 1000000, 100, 50},
+      {999999, 1000000, 100, 99},
+      {1000000, 1000000, 100, 100},
+      {500000, 1000000, 1000, 500},
+      {1, 15625, 1000, 0},
+      {16, 15625, 1000, 1},
+      {15625, 15625, 1000, 1000},
+      {15625, 15625, 100, 100},
+      // the largest table, full: 1000 x entries needs more than 32 bits
+      {16000000, 16000000, 1000, 1000},
+      {8000000, 16000000, 1000, 500},
+      // no limit, or a nonsense one: nothing to divide by
+      {0, 0, 100, 0},
+      {10, 0, 1000, 0},
+      {10, -15625, 100, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.entries << "/" << c.limit << " x" << c.scale);
+    EXPECT_EQ(HashFull(c.entries, c.limit, c.scale), c.expected);
+  }
+}
+
+TEST_F(HashTableTest, HashFullOfTheLiveTable) {
+  ResizeHash(2);
+  FillTo(31250 / 2);
+  EXPECT_EQ(HashFullPercent(), 50u);
+  EXPECT_EQ(HashFullPermille(), 500u);
+  FillTo(31250);
+  EXPECT_EQ(HashFullPercent(), 100u);
+  EXPECT_EQ(HashFullPermille(), 1000u);
+  ClearHash();
+  EXPECT_EQ(HashFullPercent(), 0u);
+  ResizeHash(0);  // never a zero limit to divide by
+  EXPECT_EQ(HashFullPermille(), 0u);
+}
+
+}  // namespace
