@@ -9,6 +9,7 @@
 #include "core/setup.h"
 #include "core/zobrist.h"
 #include "eval/psq.h"
+#include "movegen/attacks.h"
 #include "search/root.h"
 
 constexpr int START_PIECES = 16;
@@ -29,6 +30,7 @@ void InitStartPosition() {
   std::memset(board, 0, sizeof board);
   pieceLists[BLACK].Clear();
   pieceLists[WHITE].Clear();
+  InitAttackTables();
   PieceList& white = pieceLists[WHITE];
   PieceList& black = pieceLists[BLACK];
   for (int k = 0; k < 8; k++) {

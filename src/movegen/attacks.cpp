@@ -1,0 +1,107 @@
+#include "movegen/attacks.h"
+
+const int8_t pieceDirections[PIECE_TYPES][MAX_DIRECTIONS] = {
+    {0, 0, 0, 0, 0, 0, 0, 0},              // none
+    {1, 17, 16, 15, -1, -17, -16, -15},    // king
+    {1, 17, 16, 15, -1, -17, -16, -15},    // queen
+    {1, 16, -1, -16, 0, 0, 0, 0},          // rook
+    {17, 15, -17, -15, 0, 0, 0, 0},        // bishop
+    {18, 33, 31, 14, -18, -33, -31, -14},  // knight
+    {0, 0, 0, 0, 0, 0, 0, 0},              // pawn: moves by its own rules
+};
+const uint8_t pieceDirCount[PIECE_TYPES] = {0, 8, 8, 4, 4, 8, 0};
+const uint8_t sliderFlag[PIECE_TYPES] = {0, 0, 1, 1, 1, 0, 0};
+
+uint8_t attackMask[DIFF_TABLE_SIZE];
+int8_t rayStep[DIFF_TABLE_SIZE];
+uint8_t rayLength[DIFF_TABLE_SIZE];
+
+void InitAttackTables() {
+  for (PieceType type = KING; type <= KNIGHT; type++) {
+    uint8_t bit = AttackBit(type);
+    for (int k = 0; k < pieceDirCount[type]; k++) {
+      int step = pieceDirections[type][k];
+      if (!sliderFlag[type]) {
+        attackMask[step + DIFF_OFFSET] |= bit;
+        continue;
+      }
+      for (int n = 1; n <= MAX_RAY_LENGTH; n++) {
+        int d = n * step;
+        if (d < -DIFF_OFFSET || d >= DIFF_TABLE_SIZE - DIFF_OFFSET) continue;
+        attackMask[d + DIFF_OFFSET] |= bit;
+        rayStep[d + DIFF_OFFSET] = static_cast<int8_t>(step);
+        rayLength[d + DIFF_OFFSET] = static_cast<uint8_t>(n);
+      }
+    }
+  }
+}
+
+bool PathClear(Square from, Square to) {
+  int d = to - from + DIFF_OFFSET;
+  int step = rayStep[d];
+  int sq = from + step;
+  for (int n = rayLength[d] - 1; n > 0; n--, sq += step)
+    if (board[sq] != EMPTY) return false;
+  return true;
+}
+
+bool Attacked(int square, int side) {
+  if (!OnBoard(square)) return false;
+  // Pawns straight from the board: the walk below stops at the first pawn.
+  // Black's tests may read the cells past the eighth rank, which stay empty.
+  if (side == WHITE) {
+    const PieceCode pawn = MakePiece(PAWN, WHITE);
+    if (square > 14 && board[square - 15] == pawn) return true;
+    if (square > 16 && board[square - 17] == pawn) return true;
+  } else {
+    const PieceCode pawn = MakePiece(PAWN, BLACK);
+    if (board[square + 15] == pawn || board[square + 17] == pawn) return true;
+  }
+  // The other pieces, king first: pawns come first in the list, so the walk
+  // from the last entry meets all the pieces before any pawn.
+  const PieceList& list = pieceLists[side];
+  for (int i = list.Last(); i != 0; i = list.prev[i]) {
+    int s = list.square[i];
+    PieceType type = TypeOf(board[s]);
+    if (type == PAWN) return false;
+    if (!(AttackMaskOf(s, square) & AttackBit(type))) continue;
+    if (!sliderFlag[type]) return true;
+    int d = s - square + DIFF_OFFSET;
+    int step = rayStep[d];
+    int sq = square + step;
+    int between = rayLength[d] - 1;
+    while (between > 0 && board[sq] == EMPTY) {
+      sq += step;
+      between--;
+    }
+    if (between == 0) return true;
+  }
+  return false;
+}
+
+bool LineSafe(int origin, int kingSquare, int lineKind) {
+  int step = rayStep[kingSquare - origin + DIFF_OFFSET];
+  int sq = kingSquare;
+  for (int n = 0; n < MAX_RAY_LENGTH; n++) {
+    sq -= step;
+    if (!OnBoard(sq)) return true;
+    PieceCode code = board[sq];
+    if (code == EMPTY) continue;
+    return code != MakePiece(QUEEN, wtm) && code != lineKind + wtm;
+  }
+  return true;
+}
+
+bool MoveIsLegal(Move move, bool fullTest) {
+  const int mover = 1 - wtm;
+  int kingSquare = KingSquareOf(mover);
+  if (kingSquare == NO_KING_SQUARE) return true;
+  if (fullTest || TypeOf(board[MoveTo(move)]) == KING || (MoveFlags(move) & MOVE_EN_PASSANT))
+    return !Attacked(kingSquare, wtm);
+  // Only a line through the vacated square can have opened onto the king.
+  int origin = stateStack[ply].from;
+  uint8_t lines = AttackMaskOf(origin, kingSquare);
+  if (lines & AttackBit(ROOK)) return LineSafe(origin, kingSquare, LINE_ORTHOGONAL);
+  if (lines & AttackBit(BISHOP)) return LineSafe(origin, kingSquare, LINE_DIAGONAL);
+  return true;
+}

@@ -1,0 +1,70 @@
+// Square relations by 0x88 difference, and the king-safety questions asked
+// at every node: is a square attacked, did the move just made leave the
+// mover's king attacked.
+#pragma once
+
+#include <cstdint>
+
+#include "core/position.h"
+#include "core/types.h"
+
+// The difference tables are indexed by target - origin + DIFF_OFFSET; two
+// playing squares differ by -119..+119.
+constexpr int DIFF_OFFSET = 120;
+constexpr int DIFF_TABLE_SIZE = 240;
+constexpr int MAX_DIRECTIONS = 8;
+constexpr int MAX_RAY_LENGTH = 7;
+
+// Per piece type: its steps in generation order (slots past the count hold
+// 0), how many there are, and whether it slides along them.
+extern const int8_t pieceDirections[PIECE_TYPES][MAX_DIRECTIONS];
+extern const uint8_t pieceDirCount[PIECE_TYPES];
+extern const uint8_t sliderFlag[PIECE_TYPES];
+
+// Bit (1 << type) is set when that type attacks origin + d on an empty
+// board; pawns have no bit.
+extern uint8_t attackMask[DIFF_TABLE_SIZE];
+// For a d that a slider can cover: the unit step of the line and the number
+// of steps; 0 for every other d.
+extern int8_t rayStep[DIFF_TABLE_SIZE];
+extern uint8_t rayLength[DIFF_TABLE_SIZE];
+
+constexpr uint8_t AttackBit(PieceType type) { return static_cast<uint8_t>(1u << type); }
+inline uint8_t AttackMaskOf(int origin, int target) {
+  return attackMask[target - origin + DIFF_OFFSET];
+}
+
+// Returned by KingSquareOf for a side whose set-up gave it no king.
+constexpr int NO_KING_SQUARE = -1;
+
+// The square of side's king, or NO_KING_SQUARE when the entry kingIter
+// names holds no king of that side (an empty list, or a FEN without a king
+// of that colour, where the entry is merely the most valuable piece). A side
+// without a king is never in check and cannot leave its king attacked.
+inline int KingSquareOf(int side) {
+  const KingIter& king = kingIter[side];
+  if (king.index == 0) return NO_KING_SQUARE;
+  int sq = king.KingSquare();
+  if (!OnBoard(sq) || board[sq] != MakePiece(KING, side)) return NO_KING_SQUARE;
+  return sq;
+}
+
+// Fills the three difference tables; harmless to call again.
+void InitAttackTables();
+// True when every square strictly between from and to on their common
+// line is empty; true at once for neighbours and for squares on no line.
+bool PathClear(Square from, Square to);
+// Whether any piece of side attacks square. An off-board square is
+// attacked by nobody.
+bool Attacked(int square, int side);
+// Kinds of line through a vacated square: the code, colour bit clear, of the
+// slider other than the queen that moves along it.
+constexpr int LINE_ORTHOGONAL = MakePiece(ROOK, BLACK);
+constexpr int LINE_DIAGONAL = MakePiece(BISHOP, BLACK);
+
+// Walks from the king away from the vacated square origin: false when the
+// first piece met is a queen of the side to move or its slider of lineKind.
+bool LineSafe(int origin, int kingSquare, int lineKind);
+// After MakeMove(move): true when the mover's king is not attacked.
+// fullTest forces the full attack test (the mover was in check).
+bool MoveIsLegal(Move move, bool fullTest);

@@ -1,0 +1,160 @@
+#include "movegen/movegen.h"
+
+#include "movegen/attacks.h"
+
+namespace {
+
+struct PawnGeometry {
+  int forward;       // one step towards promotion
+  int captureFirst;  // the capture steps, in generation order
+  int captureSecond;
+  int startRank;      // rank of the double step
+  int promotionRank;  // rank from which every move promotes
+  int enPassantRank;  // rank from which en passant captures
+};
+constexpr PawnGeometry PAWN_GEOMETRY[2] = {
+    {-RANK_STEP, -17, -15, 6, 1, 3},  // black
+    {RANK_STEP, 17, 15, 1, 6, 4},     // white
+};
+
+struct CastleSquares {
+  uint8_t kingSide;   // right of castling on the h-file side
+  uint8_t queenSide;  // right of castling on the a-file side
+  Square home;        // the king's square
+};
+constexpr CastleSquares CASTLE_SQUARES[2] = {
+    {CASTLE_BK, CASTLE_BQ, SQ_E8},
+    {CASTLE_WK, CASTLE_WQ, SQ_E1},
+};
+
+inline bool IsEnemy(PieceCode code, int side) { return code != EMPTY && ColourOf(code) != side; }
+
+inline void Add(Move* list, int& count, int to, int index, unsigned flags) {
+  list[count++] = MakeMoveWord(to, index, flags);
+}
+
+// One pawn's moves. The quiescence set (CAPTURES_ONLY) promotes to a queen
+// only and has no plain push or double step.
+template <bool CAPTURES_ONLY>
+void AddPawnMoves(Move* list, int& count, int index, int s, int side) {
+  const PawnGeometry& g = PAWN_GEOMETRY[side];
+  const int first = s + g.captureFirst;
+  const int second = s + g.captureSecond;
+  const int push = s + g.forward;
+  const int rank = RankOf(s);
+  if (rank == g.promotionRank) {
+    const unsigned last = CAPTURES_ONLY ? PROMO_QUEEN : PROMO_BISHOP;
+    for (unsigned promo = PROMO_QUEEN; promo <= last; promo++) {
+      if (OnBoard(first) && IsEnemy(board[first], side))
+        Add(list, count, first, index, promo | MOVE_CAPTURE);
+      if (OnBoard(second) && IsEnemy(board[second], side))
+        Add(list, count, second, index, promo | MOVE_CAPTURE);
+      if (OnBoard(push) && board[push] == EMPTY) Add(list, count, push, index, promo);
+    }
+    return;
+  }
+  if (OnBoard(first) && IsEnemy(board[first], side)) Add(list, count, first, index, MOVE_CAPTURE);
+  if (OnBoard(second) && IsEnemy(board[second], side))
+    Add(list, count, second, index, MOVE_CAPTURE);
+  if (!CAPTURES_ONLY && OnBoard(push) && board[push] == EMPTY) {
+    Add(list, count, push, index, 0);
+    const int jump = push + g.forward;
+    if (rank == g.startRank && board[jump] == EMPTY) Add(list, count, jump, index, 0);
+  }
+  const int epFile = stateStack[ply].epFile;
+  if (epFile != 0 && rank == g.enPassantRank) {
+    const int e = epFile - 1 - FileOf(s);
+    if (e == 1 || e == -1)
+      Add(list, count, s + e + g.forward, index, MOVE_CAPTURE | MOVE_EN_PASSANT);
+  }
+}
+
+// A knight's or king's moves (CAPTURES_ONLY: its captures).
+template <bool CAPTURES_ONLY>
+void AddStepMoves(Move* list, int& count, int index, int s, PieceType type, int side) {
+  for (int k = 0; k < pieceDirCount[type]; k++) {
+    const int t = s + pieceDirections[type][k];
+    if (!OnBoard(t)) continue;
+    const PieceCode code = board[t];
+    if (code == EMPTY) {
+      if (!CAPTURES_ONLY) Add(list, count, t, index, 0);
+    } else if (ColourOf(code) != side) {
+      Add(list, count, t, index, MOVE_CAPTURE);
+    }
+  }
+}
+
+// A queen's, rook's or bishop's moves (CAPTURES_ONLY: its captures).
+template <bool CAPTURES_ONLY>
+void AddSliderMoves(Move* list, int& count, int index, int s, PieceType type, int side) {
+  for (int k = 0; k < pieceDirCount[type]; k++) {
+    const int step = pieceDirections[type][k];
+    for (int t = s + step; OnBoard(t); t += step) {
+      const PieceCode code = board[t];
+      if (code == EMPTY) {
+        if (!CAPTURES_ONLY) Add(list, count, t, index, 0);
+        continue;
+      }
+      if (ColourOf(code) != side) Add(list, count, t, index, MOVE_CAPTURE);
+      break;
+    }
+  }
+}
+
+template <bool CAPTURES_ONLY>
+int AddPieceMoves(Move* list, int count) {
+  const int side = wtm;
+  const PieceList& pieces = pieceLists[side];
+  for (int i = pieces.First(); i != 0; i = pieces.next[i]) {
+    const int s = pieces.square[i];
+    const PieceType type = TypeOf(board[s]);
+    if (type == PAWN)
+      AddPawnMoves<CAPTURES_ONLY>(list, count, i, s, side);
+    else if (sliderFlag[type])
+      AddSliderMoves<CAPTURES_ONLY>(list, count, i, s, type, side);
+    else
+      AddStepMoves<CAPTURES_ONLY>(list, count, i, s, type, side);
+  }
+  return count;
+}
+
+}  // namespace
+
+void GenerateCastlesFor(int side, Move* list, int& count) {
+  const CastleSquares& c = CASTLE_SQUARES[side];
+  const uint8_t rights = stateStack[ply].castling & (c.kingSide | c.queenSide);
+  if (rights == 0) return;
+  // The rights stand for king and rook at home. The king moved is the one
+  // kingIter names, so it must be the one at home (a FEN may hold two).
+  const int king = kingIter[side].index;
+  const Square home = c.home;
+  if (king == 0 || pieceLists[side].square[king] != home || board[home] != MakePiece(KING, side))
+    return;
+  const int enemy = 1 - side;
+  int homeAttacked = -1;  // tested at most once, and only when needed
+  auto homeSafe = [&] {
+    if (homeAttacked < 0) homeAttacked = Attacked(home, enemy) ? 1 : 0;
+    return homeAttacked == 0;
+  };
+  if ((rights & c.kingSide) && board[home + 1] == EMPTY && board[home + 2] == EMPTY && homeSafe() &&
+      !Attacked(home + 1, enemy) && !Attacked(home + 2, enemy))
+    Add(list, count, home + 2, king, MOVE_CASTLE_K);
+  // The square next to the rook may be attacked: the king does not cross it.
+  if ((rights & c.queenSide) && board[home - 1] == EMPTY && board[home - 2] == EMPTY &&
+      board[home - 3] == EMPTY && homeSafe() && !Attacked(home - 1, enemy) &&
+      !Attacked(home - 2, enemy))
+    Add(list, count, home - 2, king, MOVE_CASTLE_Q);
+}
+
+void GenerateCastles(Move* list, int& count) { GenerateCastlesFor(wtm, list, count); }
+
+int GenerateMoves(MoveList& list, int mode, const Move* hashMove) {
+  // Scoring comes with the move picker; until then every mode leaves 0.
+  (void)mode;
+  (void)hashMove;
+  int count = 0;
+  GenerateCastles(list, count);
+  return AddPieceMoves<false>(list, count);
+}
+
+int GenerateCaptures(MoveList& list) { return AddPieceMoves<true>(list, 0); }

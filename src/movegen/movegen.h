@@ -1,0 +1,37 @@
+// Pseudo-legal move generation for the side to move. Moves may leave the
+// mover's king attacked (callers make them and test MoveIsLegal); castling
+// is generated only when it is fully legal.
+#pragma once
+
+#include "core/position.h"
+#include "core/types.h"
+
+// The most moves one side can have: a side lists at most 32 pieces, none
+// with more than a queen's 27 moves, plus the two castlings. Positions from
+// real games stay far below 256, but a FEN set-up with many promoted
+// pieces can pass that, and the generators never drop a move, so the list
+// is sized for the worst case.
+constexpr int QUEEN_MOVES_MAX = 27;
+constexpr int CASTLES_MAX = 2;
+constexpr int MAX_MOVES = PieceList::MAX_PIECES * QUEEN_MOVES_MAX + CASTLES_MAX;
+
+// Caller-owned, filled from index 0; the generators return the count.
+using MoveList = Move[MAX_MOVES];
+
+// Generation modes: plain (perft) or scored for the search's move picker.
+constexpr int GEN_PLAIN = 0;
+constexpr int GEN_SCORED = 2;
+
+// All pseudo-legal moves: castlings first (king-side before queen-side),
+// then each piece's moves, walking the list from its first entry (pawns
+// first). hashMove, when given, is the table move the scoring marks. The
+// scores are still 0 in every mode.
+int GenerateMoves(MoveList& list, int mode, const Move* hashMove);
+// Captures (en passant included) and queen promotions, for the quiescence
+// search.
+int GenerateCaptures(MoveList& list);
+// Adds the castlings of the side to move that are fully legal now: rights,
+// empty squares between, king's path not attacked.
+void GenerateCastles(Move* list, int& count);
+// The same for a given side.
+void GenerateCastlesFor(int side, Move* list, int& count);
