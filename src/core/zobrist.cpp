@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "core/make_move.h"
 #include "core/position.h"
 #include "core/setup.h"
 
@@ -44,4 +45,40 @@ uint64_t CalcHashKey() {
   key ^= castleKeys[stateStack[ply].castling & (CASTLE_KEYS - 1)];
   key ^= epKeys[stateStack[ply].epFile];
   return key;
+}
+
+void UpdateHashKey(Move move, Square from, bool changed) {
+  const Square to = MoveTo(move);
+  const unsigned flags = MoveFlags(move);
+  const PieceCode piece = board[to];
+  const BoardState& s = stateStack[ply];
+  const BoardState& before = stateStack[ply - 1];
+  const int own = wtm;
+  uint64_t k = hashKey ^ PieceKey(piece, from) ^ PieceKey(piece, to);
+  // A piece beyond the list's capacity was never in the key (capturedIndex
+  // 0), so taking it must not XOR it out.
+  if (s.captured != EMPTY && s.capturedIndex != 0) k ^= PieceKey(s.captured, to);
+  k ^= epKeys[before.epFile];  // the old en-passant file always lapses; entry 0 is 0
+
+  if (flags & MOVE_PROMO_MASK) {
+    k ^= PieceKey(piece, from) ^ PieceKey(MakePiece(PAWN, own), from);
+  } else if (flags & MOVE_EN_PASSANT) {
+    const int taken = own == WHITE ? to - RANK_STEP : to + RANK_STEP;
+    if (s.capturedIndex != 0) k ^= PieceKey(MakePiece(PAWN, 1 - own), taken);
+  } else if (flags & (MOVE_CASTLE_K | MOVE_CASTLE_Q)) {
+    const CastleRookSquares squares = CastleRook(flags, own);
+    const PieceCode rook = MakePiece(ROOK, own);
+    // A rook beyond the list's capacity is not in the key either.
+    if (s.castleRookIndex != 0) k ^= PieceKey(rook, squares.from) ^ PieceKey(rook, squares.to);
+    // Castling never reports changed: its rights keys are exchanged here.
+    k ^= castleKeys[s.castling] ^ castleKeys[before.castling];
+  }
+  k = ~k;
+  if (changed) {
+    if (IsPawn(piece) && s.captured == EMPTY)
+      k ^= epKeys[s.epFile];
+    else
+      k ^= castleKeys[s.castling] ^ castleKeys[before.castling];
+  }
+  hashKey = k;
 }

@@ -29,3 +29,8 @@ inline uint64_t PieceKey(PieceCode code, int sq) {
 void InitHashKeys();
 // The key of the current position from scratch.
 uint64_t CalcHashKey();
+// Brings hashKey up to date for a move MakeMove has just applied to the
+// board, the lists and the new state record, before the side to move
+// changes. from is the move's origin; changed says the move (other than
+// castling) changed the castling rights, or a double step opened en passant.
+void UpdateHashKey(Move move, Square from, bool changed);
