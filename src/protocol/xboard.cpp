@@ -1,6 +1,7 @@
 #include "protocol/xboard.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "app/main_loop.h"
@@ -9,7 +10,11 @@
 #include "control/console.h"
 #include "control/report.h"
 #include "core/fen.h"
+#include "core/position.h"
 #include "core/setup.h"
+#include "core/zobrist.h"
+#include "eval/eval.h"
+#include "eval/psq.h"
 #include "protocol/numbers.h"
 #include "protocol/uci.h"
 #include "search/root.h"
@@ -122,7 +127,17 @@ void CmdTime(const std::string& rest) {
   timeRemains = ReadDouble(rest) * MICROS_PER_CENTISECOND;
   timeReceived = true;
 }
-void CmdEval(const std::string&) {}
+void CmdEval(const std::string&) {
+  if (busy) return;
+  int fromWhite = Eval();  // for the side not to move
+  if (wtm == WHITE) fromWhite = -fromWhite;
+  WriteLine("Fast eval: " + std::to_string(valOpn) + " / " + std::to_string(valEnd));
+  WriteLine("Eval: " + std::to_string(fromWhite));
+  WriteLine("(positive is white advantage)");
+  char key[32];
+  std::snprintf(key, sizeof key, "hash key = 0x%llx", static_cast<unsigned long long>(hashKey));
+  WriteLine(key);
+}
 void CmdXboard(const std::string&) {
   xboard = true;
   uci = false;

@@ -1,0 +1,95 @@
+// Eval: the positional terms are added into the running sums, which are
+// then scaled by the fifty-move counter, blended by the game phase and put
+// back as they were.
+#include "eval/eval.h"
+
+#include <cstdlib>
+
+#include "core/position.h"
+#include "eval/psq.h"
+#include "eval/terms.h"
+
+namespace {
+
+// The fifty-move counter at which the sums are scaled down to nothing.
+constexpr int FIFTY_MOVE_LIMIT = 101;
+// The blend's divisor: at phase 0 only the endgame sum counts, at this
+// phase only the opening sum. A full board makes 66, so some endgame value
+// always counts; extra queens can carry the phase past it.
+constexpr int PHASE_SCALE = 80;
+// King plus one minor piece against a bare king.
+constexpr int LONE_MINOR_PHASE = 3;
+constexpr int LONE_MINOR_WEIGHT = 4;
+constexpr int LONE_MINOR_PIECES = 3;
+constexpr int FAR_DISTANCE = 7;  // as far apart as two squares get
+
+int16_t Scaled(int16_t sum, int factor) {
+  return static_cast<int16_t>(sum * factor / FIFTY_MOVE_LIMIT);
+}
+
+bool IsLoneMinorDraw(int phase) {
+  return phase == LONE_MINOR_PHASE &&
+         (material.weight[WHITE] == LONE_MINOR_WEIGHT ||
+          material.weight[BLACK] == LONE_MINOR_WEIGHT) &&
+         material.pieces[WHITE] + material.pieces[BLACK] == LONE_MINOR_PIECES;
+}
+
+}  // namespace
+
+int KingSquareOf(int colour) {
+  const KingIter& king = kingIter[colour];
+  if (king.index == 0 || king.index > PieceList::MAX_PIECES) return NO_KING_SQUARE;
+  int sq = king.list->square[king.index];
+  if (!OnBoard(sq) || board[sq] != MakePiece(KING, colour)) return NO_KING_SQUARE;
+  return sq;
+}
+
+int KingDistance(int a, int b) {
+  int difference = std::abs(a - b);
+  if (difference >= KING_DISTANCE_ENTRIES) return FAR_DISTANCE;  // not two board squares
+  return kingDistance[difference];
+}
+
+void AddForColour(int16_t& sum, int colour, int d) {
+  sum = static_cast<int16_t>(colour == WHITE ? sum + d : sum - d);
+}
+
+bool HasOnlyKingAndPawns(int colour) {
+  return material.weight[colour] == material.pieces[colour] - 1;
+}
+
+int16_t Eval() {
+  BoardState& state = stateStack[ply];
+  state.savedValOpn = valOpn;
+  state.savedValEnd = valEnd;
+
+  PawnStructure(WHITE);
+  PawnStructure(BLACK);
+  KingSafety(WHITE);
+  KingSafety(BLACK);
+  TrappedRook(WHITE);
+  TrappedRook(BLACK);
+
+  // Only a run of reversible moves that began before the search's root
+  // scales; the search's own shuffling is left to the repetition test. A
+  // clock read from a FEN can stand past the limit: the sums then stay 0
+  // instead of turning over.
+  if (reversibleMoves > ply) {
+    int factor = FIFTY_MOVE_LIMIT - reversibleMoves;
+    if (factor < 0) factor = 0;
+    valOpn = Scaled(valOpn, factor);
+    valEnd = Scaled(valEnd, factor);
+  }
+
+  int phase = material.weight[WHITE] + material.weight[BLACK] + 2 - material.pieces[WHITE] -
+              material.pieces[BLACK];
+  int t = 0;
+  if (!IsLoneMinorDraw(phase)) {
+    int opening = valOpn, endgame = valEnd;
+    t = ((opening - endgame) * phase + endgame * PHASE_SCALE) / PHASE_SCALE;
+  }
+
+  valOpn = state.savedValOpn;
+  valEnd = state.savedValEnd;
+  return static_cast<int16_t>(wtm == WHITE ? -t : t);
+}

@@ -1,0 +1,17 @@
+// The full static evaluation: the running material and piece-square sums
+// plus pawn-structure, king-safety and trapped-rook terms, blended by the
+// game phase.
+#pragma once
+
+#include <cstdint>
+
+// Score of the position for the side that is NOT to move (the side that
+// made the last move); the search negates it for its stand-pat score.
+// Leaves valOpn and valEnd as it found them, and stores them into the
+// current state record's saved fields.
+int16_t Eval();
+
+// True when the side's most advanced pawn on the file has no enemy pawn in
+// front of it on that file or a neighbouring one. A file without own pawns
+// counts as passed only when no enemy pawn stands on it or beside it.
+bool IsPassedFile(int file, int side);
