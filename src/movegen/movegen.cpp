@@ -1,6 +1,7 @@
 #include "movegen/movegen.h"
 
 #include "movegen/attacks.h"
+#include "search/ordering.h"
 
 namespace {
 
@@ -149,12 +150,15 @@ void GenerateCastlesFor(int side, Move* list, int& count) {
 void GenerateCastles(Move* list, int& count) { GenerateCastlesFor(wtm, list, count); }
 
 int GenerateMoves(MoveList& list, int mode, const Move* hashMove) {
-  // Scoring comes with the move picker; until then every mode leaves 0.
-  (void)mode;
-  (void)hashMove;
   int count = 0;
   GenerateCastles(list, count);
-  return AddPieceMoves<false>(list, count);
+  count = AddPieceMoves<false>(list, count);
+  if (mode == GEN_SCORED) OrderMoves(list, count, hashMove);
+  return count;
 }
 
-int GenerateCaptures(MoveList& list) { return AddPieceMoves<true>(list, 0); }
+int GenerateCaptures(MoveList& list) {
+  const int count = AddPieceMoves<true>(list, 0);
+  OrderCaptures(list, count);
+  return count;
+}

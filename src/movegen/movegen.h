@@ -24,11 +24,11 @@ constexpr int GEN_SCORED = 2;
 
 // All pseudo-legal moves: castlings first (king-side before queen-side),
 // then each piece's moves, walking the list from its first entry (pawns
-// first). hashMove, when given, is the table move the scoring marks. The
-// scores are still 0 in every mode.
+// first). GEN_PLAIN leaves every score 0; GEN_SCORED orders the list for
+// the main search (OrderMoves), scoring hashMove, when given, first.
 int GenerateMoves(MoveList& list, int mode, const Move* hashMove);
 // Captures (en passant included) and queen promotions, for the quiescence
-// search.
+// search, scored by OrderCaptures.
 int GenerateCaptures(MoveList& list);
 // Adds the castlings of the side to move that are fully legal now: rights,
 // empty squares between, king's path not attacked.

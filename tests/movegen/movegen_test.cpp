@@ -54,10 +54,12 @@ TEST_F(MovegenTest, InitialPositionInListOrder) {
     EXPECT_EQ(MoveScore(list[k]), 0u);
   }
   EXPECT_EQ(Captures(), "");
-  // The scoring mode gives the same list, with scores still 0.
+  // The scoring mode gives the same list, scored: a2a3 by its piece-square
+  // gain, the hash move b2b4 first of all.
   Move hash = list[3];
   EXPECT_EQ(GenerateMoves(list, GEN_SCORED, &hash), 20);
-  EXPECT_EQ(MoveScore(list[0]), 0u);
+  EXPECT_EQ(MoveScore(list[0]), 96u);
+  EXPECT_EQ(MoveScore(list[3]), 255u);
 }
 
 TEST_F(MovegenTest, BlackListCastlesFirstThenPawnsThenPieces) {

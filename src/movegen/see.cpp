@@ -1,0 +1,103 @@
+#include "movegen/see.h"
+
+#include "core/position.h"
+#include "movegen/attacks.h"
+
+namespace {
+
+// Pawn capture steps towards square, seen from the attacking pawn: a white
+// pawn attacks from below, a black one from above.
+constexpr int PAWN_ATTACK_FROM[2][2] = {
+    {15, 17},    // black
+    {-17, -15},  // white
+};
+
+// An exchange that has already cost the capturing side more than this is
+// not worth following further for the side that started it.
+constexpr int16_t SEE_PRUNE_LOSS = -2;
+
+int16_t Diff(int a, int b) { return static_cast<int16_t>(a - b); }
+
+// The list entry of a move's piece, or 0 for an index that names nothing
+// on the board (0 is the sentinel; an entry's square can be stale).
+int ListedSquare(const PieceList& list, int index) {
+  if (index <= 0 || index > PieceList::MAX_PIECES) return -1;
+  const int sq = list.square[index];
+  return OnBoard(sq) ? sq : -1;
+}
+
+// Taking a capturer out of the exchange: off the board and out of its list,
+// its own links kept so that putting it back relinks it in place.
+void Lift(PieceList& list, int index, int sq) {
+  board[sq] = EMPTY;
+  list.Unlink(index);
+  list.count--;
+}
+
+void Drop(PieceList& list, int index, int sq, PieceCode code) {
+  list.Relink(index);
+  list.count++;
+  board[sq] = code;
+}
+
+}  // namespace
+
+int LeastValuableAttacker(int square) {
+  const int side = 1 - wtm;
+  const PieceList& list = pieceLists[side];
+  const PieceCode pawn = MakePiece(PAWN, side);
+  for (int step : PAWN_ATTACK_FROM[side]) {
+    const int s = square + step;
+    if (s < 0 || !OnBoard(s) || board[s] != pawn) continue;
+    // A pawn beyond the list's capacity is not one of the side's pieces.
+    for (int i = list.First(); i != 0; i = list.next[i])
+      if (list.square[i] == s) return i;
+  }
+  for (int i = list.First(); i != 0; i = list.next[i]) {
+    const int s = list.square[i];
+    const PieceType type = TypeOf(board[s]);
+    if (type == PAWN) continue;
+    if (!(AttackMaskOf(s, square) & AttackBit(type))) continue;
+    if (!sliderFlag[type] || PathClear(static_cast<Square>(square), static_cast<Square>(s)))
+      return i;
+  }
+  return 0;
+}
+
+int16_t SeeExchange(int square, int16_t onSquare, int16_t gained, int origin) {
+  const int a = LeastValuableAttacker(square);
+  if (a == 0) return static_cast<int16_t>(-gained);
+  // Whoever may take a king has won, whatever was spent on the way.
+  if (onSquare == SEE_KING_VALUE) return static_cast<int16_t>(-SEE_KING_VALUE);
+  const int16_t t = Diff(onSquare, gained);
+  if (wtm != origin && t < SEE_PRUNE_LOSS) return t;
+
+  const int capturer = 1 - wtm;
+  PieceList& list = pieceLists[capturer];
+  const int from = list.square[a];
+  const PieceCode code = board[from];
+  Lift(list, a, from);
+  wtm = 1 - wtm;
+  const int16_t l = SeeExchange(square, pieceValue[TypeOf(code)], t, origin);
+  wtm = 1 - wtm;
+  Drop(list, a, from, code);
+  // The other side recaptures only when that serves it better.
+  return t <= -l ? t : static_cast<int16_t>(-l);
+}
+
+int16_t SeeMove(Move move) {
+  PieceList& list = pieceLists[wtm];
+  const int index = MoveIndex(move);
+  const Square to = MoveTo(move);
+  if (!OnBoard(to)) return 0;
+  int from = ListedSquare(list, index);
+  if (from >= 0 && (board[from] == EMPTY || ColourOf(board[from]) != wtm)) from = -1;
+  const PieceCode mover = from >= 0 ? board[from] : EMPTY;
+  const int16_t m = pieceValue[TypeOf(mover)];
+  const int16_t v = (MoveFlags(move) & MOVE_CAPTURE) ? pieceValue[TypeOf(board[to])] : 0;
+
+  if (from >= 0) Lift(list, index, from);
+  const int16_t r = SeeExchange(to, m, v, wtm == WHITE ? 1 : 0);
+  if (from >= 0) Drop(list, index, from, mover);
+  return static_cast<int16_t>(-r);
+}

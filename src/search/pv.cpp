@@ -1,0 +1,21 @@
+#include "search/pv.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/position.h"
+#include "search/pv_table.h"
+
+void ClearPvTable() { std::memset(pvTable, 0, sizeof pvTable); }
+
+void UpdatePV(Move move) {
+  const int p = ply;
+  // The root has no parent row, and no node lives past the last row.
+  if (p < 1 || p >= PV_ROWS) return;
+  const PvRow& child = pvTable[p];
+  PvRow& row = pvTable[p - 1];
+  const int tail = std::min<int>(child.length, PV_MOVES_MAX - 1);
+  row.moves[0] = move;
+  std::copy(child.moves, child.moves + tail, row.moves + 1);
+  row.length = static_cast<uint8_t>(tail + 1);
+}

@@ -1,0 +1,137 @@
+#include "movegen/see.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/make_move.h"
+#include "core/position.h"
+#include "core/same_position.h"
+#include "core/setup.h"
+#include "core/snapshot.h"
+#include "eval/psq.h"
+
+namespace {
+
+Square Named(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
+
+// The side to move's piece on the text's first square, moving to its second.
+Move ListedMove(const char* text, unsigned flags) {
+  const Square from = Named(text);
+  const PieceList& list = pieceLists[wtm];
+  int i = list.First();
+  while (i != 0 && list.square[i] != from) i = list.next[i];
+  EXPECT_NE(i, 0) << "no piece of the side to move on " << text;
+  return MakeMoveWord(Named(text + 2), i, flags);
+}
+
+constexpr unsigned C = MOVE_CAPTURE;
+
+struct SeeCase {
+  const char* what;
+  const char* fen;
+  const char* move;
+  unsigned flags;
+  int value;
+};
+
+const SeeCase SEE_CASES[] = {
+    {"pawn takes an undefended knight", "4k3/8/8/3n4/4P3/8/8/4K3 w - - 0 1", "e4d5", C, 40},
+    {"queen takes a pawn defended by a pawn", "4k3/8/2p5/3p4/8/8/8/3QK3 w - - 0 1", "d1d5", C,
+     -110},
+    {"black queen takes a pawn defended by a pawn", "3qk3/8/8/8/3P4/4P3/8/4K3 b - - 0 1", "d8d4", C,
+     -110},
+    {"knight takes a pawn defended by a pawn", "4k3/8/2p5/3p4/8/4N3/8/4K3 w - - 0 1", "e3d5", C,
+     -30},
+    {"...with a rook behind the knight's square", "4k3/8/2p5/3p4/8/4N3/8/3RK3 w - - 0 1", "e3d5", C,
+     -20},
+    {"rook takes a knight defended by a pawn", "4k3/8/2p5/3n4/8/8/8/3RK3 w - - 0 1", "d1d5", C,
+     -20},
+    {"knight takes a knight defended by a knight, rook behind",
+     "4k3/8/5n2/3n4/8/4N3/8/3RK3 w - - 0 1", "e3d5", C, 40},
+    {"pawn takes a knight defended by a queen, pawn supported",
+     "3qk3/8/8/3n4/2P1P3/8/8/4K3 w - - 0 1", "e4d5", C, 150},
+    {"queen takes a queen defended by a rook, rook behind", "3rk3/8/8/Q2q4/8/8/8/3RK3 w - - 0 1",
+     "a5d5", C, 60},
+    {"king takes a defended pawn", "4k3/8/8/8/2p5/3p4/4K3/8 w - - 0 1", "e2d3", C, 15000},
+    {"king takes an undefended pawn", "4k3/8/8/8/8/3p4/4K3/8 w - - 0 1", "e2d3", C, 10},
+    {"king steps onto an attacked square", "4k3/8/8/8/2p5/8/4K3/8 w - - 0 1", "e2d3", 0, 15000},
+    {"a king's recapture is never answered", "8/8/4k3/3p4/8/4N3/8/3RK3 w - - 0 1", "e3d5", C, -30},
+    {"en passant with no recapture", "4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6",
+     C | MOVE_EN_PASSANT, 0},
+    {"rook behind a rook joins after the front one", "3rk3/8/8/3n4/8/8/3R4/3RK3 w - - 0 1", "d2d5",
+     C, 40},
+    {"bishop behind the queen joins the exchange", "4k3/8/8/3p4/2p5/1Q6/B7/4K3 w - - 0 1", "b3c4",
+     C, -100},
+    {"quiet move onto an undefended square", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a1a5", 0, 0},
+    {"quiet move onto a square a pawn guards", "4k3/8/1p6/8/8/8/8/R3K3 w - - 0 1", "a1a5", 0, -60},
+    {"in a position without kings", "8/8/8/3p4/8/4N3/8/8 w - - 0 1", "e3d5", C, 10},
+};
+
+class SeeTest : public ::testing::TestWithParam<SeeCase> {
+ protected:
+  void SetUp() override { NewGame(); }
+};
+
+TEST_P(SeeTest, ValueAndPositionRestored) {
+  const SeeCase& c = GetParam();
+  ASSERT_TRUE(SetupPosition(c.fen)) << c.fen;
+  PositionSnapshot before;
+  SavePosition(before);
+  const Move move = ListedMove(c.move, c.flags);
+  EXPECT_EQ(SeeMove(move), c.value) << c.what;
+  EXPECT_TRUE(PositionIs(before)) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Exchanges, SeeTest, ::testing::ValuesIn(SEE_CASES));
+
+TEST(LeastValuableAttacker, PawnFirstThenListOrder) {
+  NewGame();
+  // Black to move, so White's attackers of d5 are asked for: the pawn on c4
+  // before the knight, the knight before the rook and queen.
+  ASSERT_TRUE(SetupPosition("4k3/8/8/3p4/2P5/4N3/8/Q2RK3 b - - 0 1"));
+  const PieceList& white = pieceLists[WHITE];
+  const Square d5 = Named("d5");
+  int a = LeastValuableAttacker(d5);
+  ASSERT_NE(a, 0);
+  EXPECT_EQ(white.square[a], Named("c4"));
+
+  // With the pawn taken out, the knight; with both out, the rook ahead of
+  // the queen, whose diagonal a1-d4 does not reach d5.
+  PositionSnapshot before;
+  SavePosition(before);
+  board[Named("c4")] = EMPTY;
+  pieceLists[WHITE].Unlink(a);
+  a = LeastValuableAttacker(d5);
+  EXPECT_EQ(white.square[a], Named("e3"));
+  board[Named("e3")] = EMPTY;
+  pieceLists[WHITE].Unlink(a);
+  a = LeastValuableAttacker(d5);
+  EXPECT_EQ(white.square[a], Named("d1"));
+  RestorePosition(before);
+
+  // Nothing of Black's attacks h4.
+  wtm = WHITE;
+  EXPECT_EQ(LeastValuableAttacker(Named("h4")), 0);
+  wtm = BLACK;
+}
+
+TEST(LeastValuableAttacker, PromotedPieceComesAfterTheRook) {
+  // The new knight goes just before the king in the list, so the rook on
+  // a1 is found first for a6, though the knight is worth less.
+  NewGame();
+  ASSERT_TRUE(SetupPosition("4k3/1P6/8/8/8/8/8/R3K3 w - - 0 1"));
+  const Move promotion = ListedMove("b7b8", PROMO_KNIGHT);
+  stateStack[ply].savedValOpn = valOpn;
+  stateStack[ply].savedValEnd = valEnd;
+  MakeMove(promotion);
+  const int a = LeastValuableAttacker(Named("a6"));
+  EXPECT_EQ(pieceLists[WHITE].square[a], Named("a1"));
+  // d7 only the knight reaches.
+  const int n = LeastValuableAttacker(Named("d7"));
+  EXPECT_EQ(pieceLists[WHITE].square[n], Named("b8"));
+  UnmakeMove(promotion);
+  EXPECT_TRUE(PositionIsConsistent());
+}
+
+}  // namespace
