@@ -1,0 +1,48 @@
+// The perft suite: positions with their published leaf counts, one line
+// each ("FEN ;D1 20 ;D2 400 ..."), a "#" line naming the next position.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+struct PerftCase {
+  std::string name;
+  std::string fen;
+  std::vector<uint64_t> counts;  // counts[d - 1] is the count at depth d
+};
+
+inline std::vector<PerftCase> ReadPerftSuite(const char* path) {
+  std::vector<PerftCase> suite;
+  std::ifstream in(path);
+  std::string line, name;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    if (line[0] == '#') {
+      name = line.substr(line.find_first_not_of("# "));
+      continue;
+    }
+    PerftCase c;
+    c.name = name;
+    size_t field = line.find(';');
+    c.fen = line.substr(0, line.find_last_not_of(' ', field - 1) + 1);
+    while (field != std::string::npos) {
+      size_t next = line.find(';', field + 1);
+      std::string entry = line.substr(field + 1, next - field - 1);  // "D3 8902"
+      unsigned depth = std::strtoul(entry.c_str() + 1, nullptr, 10);
+      if (depth == c.counts.size() + 1)
+        c.counts.push_back(std::strtoull(entry.c_str() + entry.find(' '), nullptr, 10));
+      field = next;
+    }
+    suite.push_back(c);
+  }
+  return suite;
+}
+
+// The suite shipped with the tests (path set by the build).
+inline const std::vector<PerftCase>& PerftSuite() {
+  static const std::vector<PerftCase> suite = ReadPerftSuite(VORPEL_PERFT_EPD);
+  return suite;
+}

@@ -1,0 +1,79 @@
+// Walks the legal move tree of the perft suite a few plies deep and checks
+// the whole position at every step: after each MakeMove the key and every
+// invariant, after each FastEvalUpdate the sums, after each UnmakeMove the
+// position as it was before the move.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/consistency.h"
+#include "core/make_move.h"
+#include "core/position.h"
+#include "core/setup.h"
+#include "core/snapshot.h"
+#include "core/zobrist.h"
+#include "eval/psq.h"
+#include "movegen/attacks.h"
+#include "movegen/epd.h"
+#include "movegen/move_text.h"
+#include "movegen/movegen.h"
+#include "movegen/position_compare.h"
+
+namespace {
+
+// The deepest depth whose leaf count stays within this is walked; every
+// node costs full-board checks.
+constexpr uint64_t WALK_BUDGET = 5000;
+
+// Returns "" or the first fault found, with the line of moves leading to it.
+std::string Walk(int depth, const std::string& line) {
+  const int king = KingSquareOf(wtm);
+  const bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
+  stateStack[ply].savedValOpn = valOpn;
+  stateStack[ply].savedValEnd = valEnd;
+  PositionSnapshot before;
+  SavePosition(before);
+  const int16_t opn = valOpn, end = valEnd;
+  MoveList list;
+  const int count = GenerateMoves(list, GEN_PLAIN, nullptr);
+  for (int k = 0; k < count; k++) {
+    const Move move = list[k];
+    const std::string here = line + " " + MoveText(move);
+    MakeMove(move);
+    std::string why;
+    if (hashKey != CalcHashKey()) return here + ": key differs from CalcHashKey";
+    if (!PositionIsConsistent(&why)) return here + ": " + why;
+    if (MoveIsLegal(move, inCheck)) {
+      FastEvalUpdate(move);
+      const int16_t fastOpn = valOpn, fastEnd = valEnd;
+      ComputeEvalSums();
+      if (valOpn != fastOpn || valEnd != fastEnd)
+        return here + ": sums " + std::to_string(fastOpn) + "/" + std::to_string(fastEnd) +
+               " differ from the board's " + std::to_string(valOpn) + "/" + std::to_string(valEnd);
+      if (depth > 1) {
+        std::string deeper = Walk(depth - 1, here);
+        if (!deeper.empty()) return deeper;
+      }
+    }
+    UnmakeMove(move);
+    std::string difference = PositionDifference(before);
+    if (!difference.empty()) return here + " taken back: " + difference;
+    if (valOpn != opn || valEnd != end) return here + " taken back: sums";
+  }
+  return "";
+}
+
+class MakeWalkTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(MakeWalkTest, EveryStepKeepsThePositionWhole) {
+  const PerftCase& c = PerftSuite()[GetParam()];
+  NewGame();
+  SetFen(c.fen);
+  int depth = 1;
+  while (depth < static_cast<int>(c.counts.size()) && c.counts[depth] <= WALK_BUDGET) depth++;
+  EXPECT_EQ(Walk(depth, c.name + ":"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Suite, MakeWalkTest, ::testing::Range<size_t>(0, PerftSuite().size()));
+
+}  // namespace

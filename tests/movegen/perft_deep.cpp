@@ -1,0 +1,31 @@
+// Every count of the perft suite, up to a few hundred million leaves per
+// position: Release builds only.
+#include <gtest/gtest.h>
+
+#include "control/clock.h"
+#include "core/setup.h"
+#include "movegen/epd.h"
+#include "movegen/move_text.h"
+#include "movegen/perft.h"
+
+namespace {
+
+class PerftDeepTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(PerftDeepTest, EveryCountMatches) {
+#ifndef NDEBUG
+  GTEST_SKIP() << "deep counts run in Release builds only";
+#endif
+  const PerftCase& c = PerftSuite()[GetParam()];
+  NewGame();
+  SetFen(c.fen);
+  for (size_t depth = 1; depth <= c.counts.size(); depth++) {
+    nodes = 0;
+    Perft(static_cast<int>(depth));
+    EXPECT_EQ(nodes, c.counts[depth - 1]) << c.name << " depth " << depth;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Suite, PerftDeepTest, ::testing::Range<size_t>(0, PerftSuite().size()));
+
+}  // namespace

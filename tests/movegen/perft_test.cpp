@@ -1,0 +1,174 @@
+#include "movegen/perft.h"
+
+#include <gtest/gtest.h>
+
+#include "control/clock.h"
+#include "core/position.h"
+#include "core/setup.h"
+#include "core/snapshot.h"
+#include "eval/psq.h"
+#include "movegen/epd.h"
+#include "movegen/move_text.h"
+#include "movegen/position_compare.h"
+
+namespace {
+
+// Depths whose count stays within this run in the default test run, a few
+// seconds in all under the sanitizers; tests/movegen/perft_deep.cpp runs
+// every count.
+constexpr uint64_t LEAF_BUDGET = 200000;
+
+// Perft stores the sums into the current record first, as every caller of
+// MakeMove does: the snapshot to compare with is taken after that.
+void SaveBeforePerft(PositionSnapshot& s) {
+  stateStack[ply].savedValOpn = valOpn;
+  stateStack[ply].savedValEnd = valEnd;
+  SavePosition(s);
+}
+
+uint64_t Count(int depth) {
+  nodes = 0;
+  Perft(depth);
+  return nodes;
+}
+
+TEST(PerftSuite, IsReadWithItsCounts) {
+  ASSERT_GE(PerftSuite().size(), 20u);
+  for (const PerftCase& c : PerftSuite()) EXPECT_GE(c.counts.size(), 4u) << c.fen;
+  EXPECT_EQ(PerftSuite()[0].counts[3], 197281u);
+}
+
+class PerftSuiteTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(PerftSuiteTest, CountsMatchAndThePositionIsLeftAsItWas) {
+  const PerftCase& c = PerftSuite()[GetParam()];
+  NewGame();
+  SetFen(c.fen);
+  PositionSnapshot before;
+  SaveBeforePerft(before);
+  const int16_t opn = valOpn, end = valEnd;
+  for (size_t depth = 1; depth <= c.counts.size() && c.counts[depth - 1] <= LEAF_BUDGET; depth++)
+    EXPECT_EQ(Count(static_cast<int>(depth)), c.counts[depth - 1]) << c.name << " depth " << depth;
+  EXPECT_EQ(PositionDifference(before), "") << c.name;
+  EXPECT_EQ(valOpn, opn);
+  EXPECT_EQ(valEnd, end);
+}
+
+INSTANTIATE_TEST_SUITE_P(Suite, PerftSuiteTest, ::testing::Range<size_t>(0, PerftSuite().size()));
+
+class PerftTest : public ::testing::Test {
+ protected:
+  void SetUp() override { NewGame(); }
+};
+
+TEST_F(PerftTest, DepthZeroOrLessCountsNothing) {
+  PositionSnapshot before;
+  SaveBeforePerft(before);
+  for (int depth : {0, -1, -1000}) EXPECT_EQ(Count(depth), 0u) << depth;
+  EXPECT_EQ(PositionDifference(before), "");
+}
+
+// MakeMove needs a record above the current one: at the state stack's top
+// the levels that would pass it count nothing instead of writing past it.
+TEST_F(PerftTest, StopsAtTheTopOfTheStateStack) {
+  for (int top : {STATE_PLY_MAX - 2, STATE_PLY_MAX - 1, STATE_PLY_MAX}) {
+    NewGame();
+    stateStack[top] = stateStack[0];
+    keyHistory[KEY_HISTORY_PLY0 + top] = keyHistory[KEY_HISTORY_PLY0];
+    ply = top;
+    PositionSnapshot before;
+    SaveBeforePerft(before);
+    uint64_t expected2 = top == STATE_PLY_MAX - 2 ? 400 : 0;
+    uint64_t expected1 = top <= STATE_PLY_MAX - 1 ? 20 : 0;
+    EXPECT_EQ(Count(2), expected2) << "ply " << top;
+    EXPECT_EQ(Count(1), expected1) << "ply " << top;
+    EXPECT_EQ(Count(STATE_PLY_MAX + 10), 0u) << "ply " << top;
+    EXPECT_EQ(PositionDifference(before), "") << "ply " << top;
+  }
+  NewGame();
+}
+
+// No king for one side or both: that side is never in check, nothing reads
+// past a table, and the position comes back whole.
+TEST_F(PerftTest, PositionsWithoutKings) {
+  struct Case {
+    const char* fen;
+    int depth;
+    uint64_t count;
+  };
+  const Case cases[] = {
+      {"8/8/8/8/8/8/8/8 w - - 0 1", 4, 0},
+      {"8/8/8/8/8/8/8/8 b - - 0 1", 1, 0},
+      {"8/8/8/3Q4/8/8/8/8 w - - 0 1", 1, 27},
+      {"8/8/8/3Q4/8/8/8/8 w - - 0 1", 2, 0},  // Black cannot reply
+      {"8/8/8/3q4/8/8/8/4K3 w - - 0 1", 1, 3},
+      {"8/8/8/3q4/8/8/8/4K3 b - - 0 1", 1, 27},
+  };
+  for (const Case& c : cases) {
+    SetFen(c.fen);
+    PositionSnapshot before;
+    SaveBeforePerft(before);
+    EXPECT_EQ(Count(c.depth), c.count) << c.fen;
+    EXPECT_EQ(PositionDifference(before), "") << c.fen;
+  }
+  // Deeper runs where kings are taken, pieces promote beside a missing king
+  // and the list's last entry is no king.
+  const char* deeper[] = {
+      "K7/8/8/8/8/8/8/r7 b - - 0 1",      "8/1p4p1/8/3B4/8/8/1P4P1/8 w - - 0 1",
+      "4k3/PP6/8/8/8/8/8/8 w - - 0 1",    "8/P6p/8/8/8/8/p6P/8 w - - 0 1",
+      "4K3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "rq5Q/1P6/8/8/8/8/8/8 b - - 0 1",
+  };
+  for (const char* fen : deeper) {
+    SetFen(fen);
+    PositionSnapshot before;
+    SaveBeforePerft(before);
+    Count(4);
+    EXPECT_EQ(PositionDifference(before), "") << fen;
+  }
+}
+
+// More pseudo-legal moves than 256 at the root, every one made and taken
+// back.
+TEST_F(PerftTest, ManyPromotedPieces) {
+  SetFen("QQQQQQQQ/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/kQQQQKQQ w - - 0 1");
+  PositionSnapshot before;
+  SaveBeforePerft(before);
+  Count(2);
+  EXPECT_EQ(PositionDifference(before), "");
+}
+
+TEST_F(PerftTest, CommandCountsAndResetsTheDepthLimit) {
+  struct Case {
+    const char* text;
+    uint64_t count;
+  };
+  const Case cases[] = {
+      {" 3", 8902},
+      {"", 0},
+      {" 0", 0},
+      {" -4", 0},
+      {" many", 0},
+      {" 2x", 400},
+      // Deeper than the state stack: refused, nothing counted.
+      {" 100", 0},
+      {" 99999999999999999999", 0},
+      {" -99999999999999999999", 0},
+  };
+  for (const Case& c : cases) {
+    maxSearchDepth = 5;
+    nodes = 12345;
+    CmdPerft(c.text);
+    EXPECT_EQ(nodes, c.count) << "perft" << c.text;
+    EXPECT_EQ(maxSearchDepth, DEFAULT_MAX_DEPTH) << "perft" << c.text;
+  }
+}
+
+TEST_F(PerftTest, CommandIsIgnoredDuringASearch) {
+  busy = true;
+  nodes = 7;
+  CmdPerft(" 2");
+  busy = false;
+  EXPECT_EQ(nodes, 7u);
+}
+
+}  // namespace
