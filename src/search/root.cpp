@@ -1,7 +1,285 @@
 #include "search/root.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "control/clock.h"
+#include "control/console.h"
+#include "search/output_stubs.h"
+#include "control/report.h"
+#include "core/draw.h"
+#include "core/make_move.h"
+#include "core/position.h"
+#include "eval/psq.h"
+#include "movegen/attacks.h"
+#include "protocol/uci.h"
+#include "protocol/xboard.h"
+#include "search/ordering.h"
+#include "search/pick_move.h"
+#include "search/pv.h"
+#include "search/pv_table.h"
+#include "search/search.h"
+#include "search/stats.h"
+#include "search/tt.h"
+
+Move rootMoves[MAX_MOVES];
+unsigned rootCount = 0;
+unsigned rootIndex = 0;
+unsigned iterDepth = 0;
+
 int resignCount = 0;
 std::thread searchThread;
 
-// The search does not exist yet: nothing is started.
-void StartSearchThread() {}
+namespace {
+
+// Set once the search thread has handed the position back.
+bool positionReleased = false;
+
+// Below this final score a search counts towards resigning; the engine
+// resigns on the search after RESIGN_SEARCHES such searches in a row.
+constexpr int RESIGN_SCORE = -850;
+constexpr int RESIGN_SEARCHES = 3;
+// From this iteration on, UCI names each root move before searching it.
+constexpr unsigned CURRMOVE_MIN_DEPTH = 7;
+// Up to this depth one thinking line sums up the whole iteration.
+constexpr unsigned SHORT_ITERATION_MAX = 3;
+// Root moves before this index keep their place when they cost more.
+constexpr unsigned ROOT_REORDER_MIN_INDEX = 3;
+// An iteration stopped before this many root moves were started counts
+// for nothing.
+constexpr unsigned ROOT_MIN_COUNTED_INDEX = 2;
+// A single legal move is searched through this iteration only.
+constexpr unsigned SINGLE_MOVE_LAST_ITERATION = 8;
+
+void SaveEvalSums() {
+  stateStack[ply].savedValOpn = valOpn;
+  stateStack[ply].savedValEnd = valEnd;
+}
+
+// Row 0 names the move to play: the list's first move until an iteration
+// has found a better one, nothing when there is no legal move.
+void SeedRootPv() {
+  PvRow& row = pvTable[0];
+  if (rootCount == 0) {
+    row.length = 0;
+    row.moves[0] = MOVE_NONE;
+    return;
+  }
+  row.length = 1;
+  row.moves[0] = rootMoves[0];
+}
+
+// The best root move so far goes to the front; the ones before it keep
+// their order behind it.
+void MoveRootToFront(unsigned index) {
+  std::rotate(rootMoves, rootMoves + index, rootMoves + index + 1);
+}
+
+}  // namespace
+
+void PrepareRootMoves(bool inCheck) {
+  // 1. Take-backs restore the sums from the root's record.
+  SaveEvalSums();
+  // 2. Sort the whole pseudo-legal list the way the picker hands it out.
+  MoveList list;
+  unsigned count = PICK_COUNT_UNKNOWN;
+  bool found = false;
+  HashEntry noEntry{};
+  for (unsigned i = 0; i < count; i++) PickMove(list, i, count, found, noEntry, wtm, false);
+  // 3. Keep the legal moves, tested once here for the whole search.
+  for (unsigned i = 0; i < count; i++) {
+    MakeMove(list[i]);
+    if (MoveIsLegal(list[i], inCheck)) rootMoves[rootCount++] = list[i];
+    UnmakeMove(list[i]);
+  }
+  // 4. A search stopped before any root move was finished still has a move.
+  SeedRootPv();
+}
+
+int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta) {
+  // 1. Check decides legality; take-backs restore the sums from here.
+  const bool inCheck = SideToMoveInCheck();
+  SaveEvalSums();
+  // 2. The list is built once per search; without a legal move the game
+  //    is over and the score says how.
+  if (rootCount == 0) PrepareRootMoves(inCheck);
+  rootIndex = 0;
+  if (rootCount == 0) {
+    pvTable[0].length = 0;
+    return inCheck ? static_cast<int16_t>(-MATE_SCORE) : DRAW_SCORE;
+  }
+  // 3. Nothing to search once a mate is in hand or the search is ending.
+  const int16_t origAlpha = alpha;
+  bool cutoff = false;
+  uint64_t prevMoveNodes = 0;
+  Move move = MOVE_NONE;
+  if (alpha <= MATE_THRESHOLD && !stop) {
+    // 4. Every root move in turn, the best so far first.
+    for (;;) {
+      // 4.1 Play it; its tree size is measured from here.
+      move = rootMoves[rootIndex];
+      MakeMove(move);
+      FastEvalUpdate(move);
+      uint64_t nodesBefore = nodes;
+      // 4.2 A UCI GUI wants to know what is being searched on long searches.
+      if (uci && iterDepth >= CURRMOVE_MIN_DEPTH) PrintCurrMove();
+      // 4.3 A repetition is a draw: no search needed.
+      int16_t score;
+      if (IsRepetition()) {
+        pvTable[1].length = 0;
+        score = DRAW_SCORE;
+      } else {
+        score = static_cast<int16_t>(-SearchChild(static_cast<int>(depth) - 1,
+                                                  static_cast<int16_t>(-beta),
+                                                  static_cast<int16_t>(-alpha), 0));
+      }
+      // 4.4 How much work the move needed.
+      uint64_t moveNodes = nodes - nodesBefore;
+      // 4.5 A move that needed a bigger tree than the one before it may be
+      //     the better one: try it one place earlier next time.
+      if (score <= alpha && rootIndex >= ROOT_REORDER_MIN_INDEX && depth > 2 &&
+          moveNodes > prevMoveNodes)
+        std::swap(rootMoves[rootIndex], rootMoves[rootIndex - 1]);
+      // 4.6 The result of an interrupted move is worthless.
+      if (stop) score = static_cast<int16_t>(-SCORE_INFINITE);
+      // 4.7 Cannot happen with the full window, kept for narrower ones.
+      if (score >= beta) {
+        UnmakeMove(move);
+        cutoff = true;
+        break;
+      }
+      // 4.8 A new best move: its line, a thinking line, and the front place.
+      if (score > alpha) {
+        UpdatePV(move);
+        UnmakeMove(move);
+        if (score != -SCORE_INFINITE && depth > SHORT_ITERATION_MAX && !(stop && rootIndex <= 1))
+          PrintThinkingLine(score);
+        alpha = score;
+        if (rootIndex > 0) MoveRootToFront(rootIndex);
+      } else {
+        UnmakeMove(move);
+      }
+      // 4.9 Next move, unless the list is done, a mate found or a stop came.
+      rootIndex++;
+      if (rootIndex >= rootCount || alpha > MATE_THRESHOLD || stop) break;
+      prevMoveNodes = moveNodes;
+    }
+  }
+  // 5. Short iterations get one line at their end, provided some move was
+  //    searched to the end: an interrupted first move leaves only the window.
+  if (depth <= SHORT_ITERATION_MAX && alpha > origAlpha) PrintThinkingLine(alpha);
+  // 6. Fail-hard, as in the tree.
+  if (cutoff) {
+    RecordCutoff(move, static_cast<int>(depth), rootIndex);
+    return beta;
+  }
+  return alpha;
+}
+
+void InitSearch() {
+  // 1. How long this search may think.
+  TimeAllot();
+  // 2. Every thinking time is measured from here.
+  searchTimer.Start();
+  searchStart = searchTimer.ElapsedMicros();
+  // 3. Counters are per search.
+  nodes = 0;
+  ClearSearchStats();
+  // 4. Lines and killers of the last search mean nothing here.
+  ClearPvTable();
+  ClearKillers();
+  // 5. stop and silentStop were set up by whoever started the search, so a
+  //    stop that came in meanwhile is not lost.
+  // 6. A console user sees the allotment and the column header.
+  if (!uci && !xboard) PrintSearchStart();
+  // 7. Nothing carries over from the last move.
+  ClearHash();
+  ClearHistory();
+}
+
+void ReleasePosition() {
+  if (positionReleased) return;
+  positionReleased = true;
+  // A search ended without a move leaves no analysis mode behind.
+  if (silentStop) infinite = false;
+  busy = false;
+}
+
+void MainSearch() {
+  // 1. The search owns the position from here on.
+  busy = true;
+  positionReleased = false;
+  InitSearch();
+  // 2. Even a search stopped at once must name a legal move.
+  iterDepth = FIRST_ITERATION;
+  rootCount = 0;
+  int16_t score = DRAW_SCORE;
+  if (stop) {
+    PrepareRootMoves(SideToMoveInCheck());
+    tSpent = searchTimer.ElapsedMicros() - searchStart;
+  } else {
+    // 3. Deepen one iteration at a time.
+    int16_t prevScore = DRAW_SCORE;
+    for (;;) {
+      // 3.1 Always the full window.
+      score = RootSearch(iterDepth, static_cast<int16_t>(-SCORE_INFINITE), SCORE_INFINITE);
+      // 3.2 An iteration stopped within its first two moves says nothing.
+      if (stop && rootIndex <= ROOT_MIN_COUNTED_INDEX) {
+        iterDepth--;
+        score = prevScore;
+      }
+      // 3.3 The clock, for the soft limit and the next allotment.
+      tSpent = searchTimer.ElapsedMicros() - searchStart;
+      // 3.4 Analysis and pondering go on until told; a normal search ends
+      //     at the soft time limit, at a mate, or soon with a single move.
+      if (!infinite && !ponderOn) {
+        if (tSpent > t2thnk && maxNodes == 0) break;
+        if (std::abs(score) > MATE_THRESHOLD && !stop) break;
+        if (rootCount == 1 && iterDepth >= SINGLE_MOVE_LAST_ITERATION) break;
+      }
+      // 3.5 The depth limit.
+      if (maxSearchDepth <= static_cast<int>(iterDepth)) break;
+      // 3.6 The next iteration, if there is one and no stop came.
+      iterDepth++;
+      if (iterDepth > MAX_ITERATION || stop) break;
+      prevScore = score;
+    }
+  }
+  // 4. Finish.
+  // 4.1 A ponder search turned hard stays no longer than this search.
+  if (ponderOn && tExact) {
+    ponderOn = false;
+    tExact = false;
+  }
+  // 4.2 Lost searches in a row.
+  if (score < RESIGN_SCORE)
+    resignCount++;
+  else
+    resignCount = 0;
+  // 4.3 Give up when mated for certain, or when lost search after search.
+  if (!infinite && ((!stop && score < -MATE_THRESHOLD) ||
+                    (score < RESIGN_SCORE && resignCount > RESIGN_SEARCHES)))
+    WriteLine("resign");
+  // 4.4 The game's totals.
+  totalTime += tSpent;
+  totalNodes += nodes;
+  searchTimer.Stop();
+  // 4.5 Ended by new, force, result or quit: no move.
+  if (silentStop) {
+    ReleasePosition();
+    return;
+  }
+  // 4.6 Report the move; the output hands the position back as soon as the
+  //     move is played, before the result line.
+  PrintSearchResult();
+  ReleasePosition();
+}
+
+void StartSearchThread() {
+  // At most one search thread: the last one has finished or is finishing.
+  if (searchThread.joinable()) searchThread.join();
+  stop = false;
+  silentStop = false;
+  busy = true;
+  searchThread = std::thread(MainSearch);
+}

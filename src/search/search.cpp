@@ -1,0 +1,318 @@
+#include "search/search.h"
+
+#include "control/clock.h"
+#include "core/draw.h"
+#include "core/make_move.h"
+#include "core/position.h"
+#include "core/zobrist.h"
+#include "eval/eval.h"
+#include "eval/psq.h"
+#include "movegen/attacks.h"
+#include "movegen/movegen.h"
+#include "movegen/see.h"
+#include "search/ordering.h"
+#include "search/pick_move.h"
+#include "search/pv.h"
+#include "search/pv_table.h"
+#include "search/stats.h"
+#include "search/tt.h"
+
+namespace {
+
+// Scores are 16-bit values: a negation or a sum stored back into a score
+// wraps as a 16-bit value would, whatever int arithmetic came in between.
+int16_t Neg(int16_t v) { return static_cast<int16_t>(-v); }
+int16_t Score16(int v) { return static_cast<int16_t>(v); }
+
+// The running sums from the side to move's point of view.
+int16_t OwnOpn() { return wtm == WHITE ? valOpn : Neg(valOpn); }
+int16_t OwnEnd() { return wtm == WHITE ? valEnd : Neg(valEnd); }
+
+// Take-backs restore the sums from the record of the ply they return to.
+void SaveEvalSums() {
+  stateStack[ply].savedValOpn = valOpn;
+  stateStack[ply].savedValEnd = valEnd;
+}
+
+void EmptyPvRow() { pvTable[ply].length = 0; }
+
+// The clock is read once every TIME_CHECK_INTERVAL nodes.
+void CountNode() {
+  if ((++nodes & (TIME_CHECK_INTERVAL - 1)) == TIME_CHECK_INTERVAL - 1) TimeCheck();
+}
+
+// Futility margins over beta, by remaining depth (0 or 1).
+constexpr int FUTILITY_MARGIN_DEPTH0 = 350;
+constexpr int FUTILITY_MARGIN_DEPTH1 = 550;
+constexpr int FUTILITY_MAX_DEPTH = 1;
+
+// Null move: depth reduction, deeper from this depth on; not tried at or
+// below NULL_MIN_DEPTH, nor for a side whose pieces other than pawns and
+// king weigh at most NULL_MIN_PIECE_WEIGHT above their count (no rook, no
+// queen, one minor at most).
+constexpr int NULL_REDUCTION = 2;
+constexpr int NULL_DEEP_REDUCTION = 3;
+constexpr int NULL_DEEP_DEPTH = 7;
+constexpr int NULL_MIN_DEPTH = 2;
+constexpr int NULL_MIN_PIECE_WEIGHT = 2;
+
+// Late-move reductions: only above this depth, and only after this many
+// legal moves have been searched at full depth.
+constexpr int LMR_MIN_DEPTH = 2;
+constexpr int LMR_FULL_MOVES = 3;
+
+// Quiescence: a capture scored at or below this by the picker does not win
+// by piece values and is checked by exchange; the delta filter works only
+// while the total phase weight is above the endgame line.
+constexpr unsigned QS_UNSAFE_SCORE_MAX = 63;
+constexpr int QS_ENDGAME_WEIGHT = 24;
+constexpr int QS_DELTA_MARGIN = 450;
+constexpr int QS_PHASE_UNIT = 100;
+
+bool IsZeroWindow(int16_t alpha, int16_t beta) { return beta - alpha == 1; }
+
+// The reduction of a late quiet move: one ply, unless it pushes a pawn on a
+// file where the mover's most advanced pawn is passed.
+int LateMoveReduction(Move move, int depth, bool inCheck, int movesSearched, int mover) {
+  if (depth <= LMR_MIN_DEPTH || MoveFlags(move) != 0 || inCheck || movesSearched <= LMR_FULL_MOVES)
+    return 0;
+  Square to = MoveTo(move);
+  if (IsPawn(board[to]) && IsPassedFile(FileOf(to), mover)) return 0;
+  return 1;
+}
+
+}  // namespace
+
+bool SideToMoveInCheck() { return Attacked(KingSquareOf(wtm), 1 - wtm); }
+
+int16_t SearchChild(int depth, int16_t alpha, int16_t beta, int reduced) {
+  // The ply limit bounds every per-ply table; a drawn position needs no
+  // search.
+  if (ply > MAX_NODE_PLY || IsDraw()) {
+    EmptyPvRow();
+    return DRAW_SCORE;
+  }
+  return Search(depth, alpha, beta, reduced);
+}
+
+bool FutilityTest(int depth, int16_t beta) {
+  // 1. After a capture the sums may overstate the position (the recapture
+  //    is pending); after a null move the opponent's threats are unseen.
+  if (stateStack[ply].captured != EMPTY || stateStack[ply - 1].to == NULL_MOVE_TO) return false;
+  // 2. Counted for the statistics.
+  futilityProbes++;
+  // 3. The margin a quiet continuation could still lose, in 16 bits.
+  int16_t threshold = Score16(
+      beta + (depth == FUTILITY_MAX_DEPTH ? FUTILITY_MARGIN_DEPTH1 : FUTILITY_MARGIN_DEPTH0));
+  // 4. Ahead by that much in the opening and the endgame sum alike: cut.
+  if (OwnOpn() > threshold && OwnEnd() > threshold) {
+    futilityHits++;
+    return true;
+  }
+  return false;
+}
+
+bool TryNullMove(int depth, int16_t beta, bool inCheck, int reduced) {
+  // 1. Passing is illegal in check, too coarse when shallow, and unsound
+  //    when zugzwang is likely (no rook, no queen, one minor at most).
+  if (inCheck || depth <= NULL_MIN_DEPTH ||
+      material.weight[wtm] - material.pieces[wtm] <= NULL_MIN_PIECE_WEIGHT)
+    return false;
+  // 2. Counted for the statistics.
+  nullProbes++;
+  // 3. Two passes in a row would prove nothing.
+  if (stateStack[ply - 1].to == NULL_MOVE_TO) return false;
+  // 4. The null move overwrites these; no repetition is looked for across it.
+  BoardState& current = stateStack[ply];
+  uint8_t savedEpFile = current.epFile;
+  Square savedTo = current.to;
+  uint16_t savedReversible = reversibleMoves;
+  reversibleMoves = 0;
+  // 5. Passing drops an en-passant right, which the key must lose too.
+  MakeNullMove();
+  if (savedEpFile != 0) hashKey = CalcHashKey();
+  // 6. Deeper nodes afford a bigger reduction; after a reduced move keep
+  //    the null search above the quiescence horizon.
+  int reduction = depth >= NULL_DEEP_DEPTH ? NULL_DEEP_REDUCTION : NULL_REDUCTION;
+  if (reduced > 0 && depth - reduction <= 1) reduction--;
+  // 7. A zero window at beta: only failing high matters.
+  int16_t value = Neg(SearchChild(depth - reduction - 1, Neg(beta), Score16(-beta + 1), 0));
+  // 8. Put the position back exactly as it was, key included.
+  UnmakeNullMove();
+  reversibleMoves = savedReversible;
+  current.to = savedTo;
+  current.epFile = savedEpFile;
+  if (current.epFile != 0) hashKey = CalcHashKey();
+  // 9. Even a free move for the opponent does not bring it below beta.
+  if (value >= beta) {
+    nullCutoffs++;
+    return true;
+  }
+  return false;
+}
+
+int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced) {
+  // 1. Check decides the extension, the pruning and the legality test.
+  const bool inCheck = SideToMoveInCheck();
+  const int side = wtm;
+  // 2. Extend checks (giving back the reduction of the checking move);
+  //    otherwise a hopeless position for the opponent needs no moves.
+  if (inCheck)
+    depth += reduced + 1;
+  else if (depth >= 0 && depth <= FUTILITY_MAX_DEPTH && beta < MATE_THRESHOLD &&
+           FutilityTest(depth, beta))
+    return beta;
+  // 3. A stored result may end the node or at least offer its move.
+  HashEntry entry{};
+  bool found = false;
+  if (ProbeHash(depth, alpha, beta, entry, found)) return Neg(entry.score);
+  // 4. At the horizon only captures are looked at.
+  if (depth <= 0) return QSearch(alpha, beta);
+  // 5. Counted, and the clock looked at now and then.
+  CountNode();
+  // 6. Only zero-window nodes try the null move: a PV node wants a score.
+  if (IsZeroWindow(alpha, beta) && TryNullMove(depth, beta, inCheck, reduced)) return beta;
+  // 7. Every take-back from this node restores the sums from here.
+  SaveEvalSums();
+  // 8. Stopping: leave at once with a harmless value.
+  if (stop) {
+    if (alpha > MATE_THRESHOLD) return alpha;
+    EmptyPvRow();
+    return inCheck ? Score16(ply - MATE_SCORE) : DRAW_SCORE;
+  }
+  // 9. A mate for the side to move is already in hand: nothing here beats it.
+  if (alpha > MATE_THRESHOLD) return alpha;
+
+  // 10. The move loop.
+  const int16_t origAlpha = alpha;
+  int movesSearched = 0;
+  unsigned count = PICK_COUNT_UNKNOWN;
+  bool cutoff = false;
+  Move move = MOVE_NONE;
+  Move firstMove = MOVE_NONE;
+  MoveList list;
+  for (unsigned i = 0;;) {
+    // 10.1 The picker hands out the table move first, then the list by score.
+    move = PickMove(list, i, count, found, entry, side, false);
+    if (count == 0 || move == MOVE_NONE) break;
+    if (i == 0) firstMove = move;
+    // 10.2 Pseudo-legal moves are checked only once made.
+    MakeMove(move);
+    if (!MoveIsLegal(move, inCheck)) {
+      UnmakeMove(move);
+    } else {
+      // 10.3 The child's stand pat and futility read the sums.
+      FastEvalUpdate(move);
+      // 10.4 Late quiet moves are unlikely to matter: search them shallower.
+      int r = LateMoveReduction(move, depth, inCheck, movesSearched, side);
+      // 10.5 The first move with the full window; the others with a zero
+      //      window first, again in full only when they beat alpha.
+      int16_t score;
+      if (movesSearched == 0) {
+        score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0));
+      } else if (beta - alpha > 1) {
+        score = Neg(SearchChild(depth - 1 - r, Score16(-alpha - 1), Neg(alpha), r));
+        if (score > alpha) score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0));
+      } else {
+        score = Neg(SearchChild(depth - 1 - r, Neg(beta), Neg(alpha), r));
+        if (score > alpha && r == 1) score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0));
+      }
+      // 10.6 Fail-hard: a refutation ends the node, an improvement becomes
+      //      this ply's principal variation.
+      movesSearched++;
+      if (score >= beta) {
+        UnmakeMove(move);
+        cutoff = true;
+        break;
+      }
+      if (score > alpha) {
+        UpdatePV(move);
+        alpha = score;
+      }
+      UnmakeMove(move);
+    }
+    // 10.7 A stop ends the loop before the next move.
+    if (++i >= count || stop) break;
+  }
+
+  // 11. No legal move: checkmate or stalemate, nothing worth storing.
+  if (movesSearched == 0) {
+    EmptyPvRow();
+    return inCheck ? Score16(ply - MATE_SCORE) : DRAW_SCORE;
+  }
+  // 12. Remember the result and the move to try first next time.
+  StoreHash(depth, origAlpha, alpha, beta, movesSearched, found, cutoff, cutoff ? move : firstMove);
+  // 13. Fail-hard result; a cut-off feeds the ordering memories.
+  if (!cutoff) return alpha;
+  if (found && movesSearched == 1) hashMoveCutoffs++;
+  RecordCutoff(move, depth, static_cast<unsigned>(movesSearched - 1));
+  return beta;
+}
+
+int16_t QSearch(int16_t alpha, int16_t beta) {
+  // 1. The ply limit bounds every per-ply table.
+  if (ply > MAX_NODE_PLY) return DRAW_SCORE;
+  // 2. Counted, and the clock looked at now and then.
+  CountNode();
+  qNodes++;
+  // 3. A fresh line for this ply; take-backs restore the sums from here.
+  EmptyPvRow();
+  SaveEvalSums();
+  // 4. Stand pat: the side to move need not capture.
+  int16_t standPat = Neg(Eval());
+  if (standPat >= beta) return beta;
+  if (standPat > alpha) alpha = standPat;
+  // 5. Stopping: the stand pat is as good as anything.
+  if (stop) return alpha;
+
+  // 6. The capture loop.
+  const int side = wtm;
+  const int16_t opn = OwnOpn();
+  const bool deltaActive = material.weight[BLACK] + material.weight[WHITE] > QS_ENDGAME_WEIGHT;
+  HashEntry noEntry{};
+  bool found = false;
+  unsigned count = PICK_COUNT_UNKNOWN;
+  int made = 0;
+  MoveList list;
+  for (unsigned i = 0;;) {
+    // 6.1 Captures by decreasing score, a king capture first.
+    Move move = PickMove(list, i, count, found, noEntry, side, true);
+    if (count == 0 || move == MOVE_NONE) break;
+    Square to = MoveTo(move);
+    // 6.2 A capture that loses the exchange is not worth a node.
+    bool skip = MoveScore(move) <= QS_UNSAFE_SCORE_MAX && SeeMove(move) < 0;
+    // 6.3 Outside the endgame, a capture that cannot lift the opening sum
+    //     near alpha is not worth a node either.
+    if (!skip && deltaActive &&
+        opn + QS_PHASE_UNIT * phaseWeight[TypeOf(board[to])] < alpha - QS_DELTA_MARGIN)
+      skip = true;
+    if (!skip) {
+      // 6.4 Taking the king: the move into this position was illegal.
+      MakeMove(move);
+      if (TypeOf(stateStack[ply].captured) == KING) {
+        UnmakeMove(move);
+        return KING_CAPTURE_SCORE;
+      }
+      // 6.5 The child stands pat on the updated sums.
+      FastEvalUpdate(move);
+      int16_t score = Neg(QSearch(Neg(beta), Neg(alpha)));
+      // 6.6 Fail-hard cut-off, counted by how many moves came before.
+      if (score >= beta) {
+        UnmakeMove(move);
+        CountCutoff(qCuts, qCutsByIndex, static_cast<unsigned>(made));
+        return beta;
+      }
+      // 6.7 An improvement becomes this ply's principal variation.
+      if (score > alpha) {
+        UpdatePV(move);
+        alpha = score;
+      }
+      UnmakeMove(move);
+      made++;
+    }
+    // 6.8 A stop ends the loop before the next pick.
+    if (++i >= count || stop) break;
+  }
+  // 7. Fail-hard: the best of stand pat and captures.
+  return alpha;
+}

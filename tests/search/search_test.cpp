@@ -1,0 +1,493 @@
+#include "search/search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "control/clock.h"
+#include "core/make_move.h"
+#include "core/position.h"
+#include "core/setup.h"
+#include "core/zobrist.h"
+#include "eval/psq.h"
+#include "movegen/move_text.h"
+#include "protocol/uci.h"
+#include "protocol/xboard.h"
+#include "search/pv_table.h"
+#include "search/root.h"
+#include "search/stats.h"
+#include "search/tt.h"
+
+namespace {
+
+// Far more time than any of these searches needs: only depth, node and
+// stop limits end them, so every result is the same on every machine.
+constexpr double UNLIMITED_MICROS = 1e15;
+
+constexpr int MATE = MATE_SCORE;
+const int16_t FULL_ALPHA = static_cast<int16_t>(-SCORE_INFINITE);
+const int16_t FULL_BETA = SCORE_INFINITE;
+
+// Searches run on the test's own thread, under UCI (so the result output
+// plays no move and row 0 of pvTable can be read afterwards), with the
+// clock out of the way.
+class SearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    uci = true;
+    xboard = false;
+    NewGame();
+    maxSearchDepth = DEFAULT_MAX_DEPTH;
+    maxNodes = 0;
+    movesPerPeriod = 0;
+    timeBase = timeRemains = UNLIMITED_MICROS;
+    timeInc = 0;
+    tExact = false;
+    infinite = false;
+    ponderOn = false;
+    stop = false;
+    silentStop = false;
+  }
+  void TearDown() override {
+    uci = false;
+    stop = false;
+    silentStop = false;
+    busy = false;
+    SetClockDefaults();
+    NewGame();
+  }
+
+  // The iterations of a search from 2 to depth, as the driver runs them
+  // when nothing stops it early; returns the last iteration's score.
+  static int Iterate(unsigned depth) {
+    InitSearch();
+    rootCount = 0;
+    int score = 0;
+    for (iterDepth = FIRST_ITERATION; iterDepth <= depth; iterDepth++)
+      score = RootSearch(iterDepth, FULL_ALPHA, FULL_BETA);
+    iterDepth--;
+    return score;
+  }
+
+  // A whole search as the search thread runs it.
+  static void RunSearch() {
+    stop = false;
+    silentStop = false;
+    busy = true;
+    MainSearch();
+  }
+
+  static std::string BestMove() {
+    return pvTable[0].length == 0 ? std::string("none") : MoveText(pvTable[0].moves[0]);
+  }
+
+  static bool IsRootMove(Move move) {
+    for (unsigned k = 0; k < rootCount; k++)
+      if (((rootMoves[k] ^ move) & 0x00FFFFFF) == 0) return true;
+    return false;
+  }
+};
+
+struct MateCase {
+  const char* fen;
+  unsigned depth;
+  int score;
+  const char* move;
+};
+
+TEST_F(SearchTest, FindsMatesWithTheDistanceInTheScore) {
+  const MateCase cases[] = {
+      // Back-rank mate: the mated node is at ply 1.
+      {"6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 2, MATE - 1, "a1a8"},
+      // The same for Black.
+      {"r5k1/8/8/8/8/8/5PPP/6K1 b - - 0 1", 2, MATE - 1, "a8a1"},
+      // King and rook: 1.Kf7 Kh7 2.Rh1, mated at ply 3. No check first.
+      {"7k/8/5K2/8/8/8/8/6R1 w - - 0 1", 4, MATE - 3, "f6f7"},
+      // The side to move is mated next move whatever it does.
+      {"7k/5K2/8/8/8/8/8/6R1 b - - 0 1", 4, 2 - MATE, "h8h7"},
+  };
+  for (const MateCase& c : cases) {
+    SCOPED_TRACE(c.fen);
+    SetFen(c.fen);
+    EXPECT_EQ(Iterate(c.depth), c.score);
+    EXPECT_EQ(BestMove(), c.move);
+    EXPECT_EQ(ply, 0);
+  }
+}
+
+TEST_F(SearchTest, MateInTwoIsNotSeenAsMateInOne) {
+  SetFen("7k/8/5K2/8/8/8/8/6R1 w - - 0 1");
+  EXPECT_LT(Iterate(2), MATE_THRESHOLD);
+}
+
+struct TerminalCase {
+  const char* fen;
+  int score;
+};
+
+// A root without a legal move gives the game's result and names no move,
+// also when the search runs to its depth limit.
+TEST_F(SearchTest, RootWithoutLegalMoves) {
+  const TerminalCase cases[] = {
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", 0},      // stalemate
+      {"6Qk/5K2/8/8/8/8/8/8 b - - 0 1", -MATE},   // checkmate
+      {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", -MATE},  // checkmate by a protected queen
+  };
+  for (const TerminalCase& c : cases) {
+    SCOPED_TRACE(c.fen);
+    SetFen(c.fen);
+    InitSearch();
+    rootCount = 0;
+    iterDepth = FIRST_ITERATION;
+    EXPECT_EQ(RootSearch(FIRST_ITERATION, FULL_ALPHA, FULL_BETA), c.score);
+    EXPECT_EQ(rootCount, 0u);
+    EXPECT_EQ(pvTable[0].length, 0);
+
+    maxSearchDepth = 5;
+    RunSearch();
+    EXPECT_EQ(pvTable[0].length, 0);
+    EXPECT_FALSE(busy);
+    // Mate ends the search after its first iteration; a stalemate runs to
+    // the depth limit.
+    EXPECT_EQ(iterDepth, c.score == 0 ? 5u : FIRST_ITERATION);
+  }
+}
+
+TEST_F(SearchTest, SingleLegalMoveIsSearchedThroughIterationEight) {
+  SetFen("k7/8/8/8/8/8/1r6/K7 w - - 0 1");  // only Kxb2
+  RunSearch();
+  EXPECT_EQ(rootCount, 1u);
+  EXPECT_EQ(iterDepth, 8u);
+  EXPECT_EQ(BestMove(), "a1b2");
+}
+
+// The capture Rxb1 is ordered first; only a search finds Ra8 mate.
+TEST_F(SearchTest, DepthLimitBelowTwoStillSearchesIterationTwo) {
+  for (int limit : {0, 1, 2}) {
+    SCOPED_TRACE(limit);
+    SetFen("6k1/5ppp/8/8/8/8/8/Rn4K1 w - - 0 1");
+    maxSearchDepth = limit;
+    RunSearch();
+    EXPECT_EQ(iterDepth, FIRST_ITERATION);
+    EXPECT_EQ(BestMove(), "a1a8");
+    EXPECT_GT(nodes, 0u);
+  }
+}
+
+TEST_F(SearchTest, MateEndsTheSearchUnlessAnalysing) {
+  SetFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+  RunSearch();
+  EXPECT_EQ(iterDepth, FIRST_ITERATION);
+
+  SetFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+  infinite = true;
+  maxSearchDepth = 4;
+  RunSearch();
+  EXPECT_EQ(iterDepth, 4u);
+  EXPECT_EQ(BestMove(), "a1a8");
+}
+
+// However early a stop comes, the result names a legal move.
+TEST_F(SearchTest, StoppedSearchStillHasALegalMove) {
+  const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
+  SetFen(fen);
+  // A stop raised before the search thread got going.
+  stop = true;
+  busy = true;
+  MainSearch();
+  EXPECT_FALSE(busy);
+  ASSERT_EQ(pvTable[0].length, 1);
+  EXPECT_GT(rootCount, 0u);
+  EXPECT_TRUE(IsRootMove(pvTable[0].moves[0]));
+  EXPECT_EQ(ply, 0);
+
+  // A node limit stops inside the first iteration.
+  SetFen(fen);
+  maxNodes = 1;
+  RunSearch();
+  EXPECT_TRUE(stop);
+  ASSERT_GE(pvTable[0].length, 1);
+  EXPECT_TRUE(IsRootMove(pvTable[0].moves[0]));
+  EXPECT_LT(nodes, 2 * TIME_CHECK_INTERVAL);
+  EXPECT_EQ(ply, 0);
+}
+
+// The stop command right after go: the search thread may not have started
+// yet, but the stop is meant for it and must not be lost.
+TEST_F(SearchTest, StopRightAfterStartReachesTheSearch) {
+  SetFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  StartSearchThread();
+  EXPECT_TRUE(busy);
+  stop = true;
+  searchThread.join();
+  EXPECT_TRUE(stop);
+  EXPECT_FALSE(busy);
+  ASSERT_GE(pvTable[0].length, 1);
+  EXPECT_TRUE(IsRootMove(pvTable[0].moves[0]));
+}
+
+// An iteration whose first move was cut short has only the window's bound
+// as its score: no thinking line may show it.
+TEST_F(SearchTest, InterruptedShortIterationPrintsNoScore) {
+  SetFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+  InitSearch();
+  rootCount = 0;
+  iterDepth = FIRST_ITERATION;
+  stop = true;
+  testing::internal::CaptureStdout();
+  RootSearch(FIRST_ITERATION, FULL_ALPHA, FULL_BETA);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("32760"), std::string::npos) << out;
+  EXPECT_EQ(pvTable[0].length, 1);
+}
+
+// A lost position: the fourth search in a row below the resignation line
+// resigns; a mated root resigns at once; analysis never does.
+TEST_F(SearchTest, Resignation) {
+  const char* lost = "4k3/8/8/8/8/8/3PPP2/2RQKR2 b - - 0 1";
+  maxSearchDepth = 2;
+  for (int search = 1; search <= 4; search++) {
+    SCOPED_TRACE(search);
+    SetFen(lost);
+    resignCount = search - 1;  // as the game's earlier searches left it
+    testing::internal::CaptureStdout();
+    RunSearch();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(resignCount, search);
+    EXPECT_EQ(out.find("resign\n") != std::string::npos, search == 4) << out;
+  }
+
+  SetFen("6Qk/5K2/8/8/8/8/8/8 b - - 0 1");
+  testing::internal::CaptureStdout();
+  RunSearch();
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("resign\n"), std::string::npos);
+
+  SetFen("6Qk/5K2/8/8/8/8/8/8 b - - 0 1");
+  infinite = true;
+  testing::internal::CaptureStdout();
+  RunSearch();
+  EXPECT_EQ(testing::internal::GetCapturedStdout().find("resign\n"), std::string::npos);
+
+  // A better search starts the count again.
+  SetFen("4k3/8/8/8/8/8/8/4K2Q w - - 0 1");
+  infinite = false;
+  testing::internal::CaptureStdout();
+  RunSearch();
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(resignCount, 0);
+}
+
+TEST_F(SearchTest, StopWithoutLegalMoveNamesNone) {
+  SetFen("6Qk/5K2/8/8/8/8/8/8 b - - 0 1");
+  stop = true;
+  busy = true;
+  MainSearch();
+  EXPECT_EQ(pvTable[0].length, 0);
+}
+
+// Searching leaves the position exactly as it was.
+TEST_F(SearchTest, SearchLeavesThePositionAsFound) {
+  SetFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
+  const uint64_t key = hashKey;
+  const int16_t opn = valOpn, end = valEnd;
+  const uint16_t reversible = reversibleMoves;
+  Iterate(4);
+  EXPECT_EQ(hashKey, key);
+  EXPECT_EQ(valOpn, opn);
+  EXPECT_EQ(valEnd, end);
+  EXPECT_EQ(reversibleMoves, reversible);
+  EXPECT_EQ(ply, 0);
+  EXPECT_EQ(wtm, WHITE);
+  EXPECT_GT(nodes, qNodes);
+  EXPECT_GT(qNodes, 0u);
+}
+
+// A node one ply below a quiet move, White a queen up.
+class NodeTest : public SearchTest {
+ protected:
+  // Plays Black's move (a capture when flagged) so that White is to move
+  // at ply 1.
+  void PlayBlack(const char* fen, const char* move) {
+    SetFen(fen);
+    InitSearch();
+    ASSERT_EQ(wtm, BLACK);
+    rootCount = 0;
+    PrepareRootMoves(false);
+    for (unsigned k = 0; k < rootCount; k++) {
+      if (MoveText(rootMoves[k]) == move) {
+        played = rootMoves[k];
+        MakeMove(played);
+        FastEvalUpdate(played);
+        return;
+      }
+    }
+    FAIL() << "no move " << move;
+  }
+  void TakeBack() { UnmakeMove(played); }
+  // Two passes in a row, put back with the records they marked.
+  void PassTwice() {
+    savedTo = stateStack[ply].to;
+    MakeNullMove();
+    MakeNullMove();
+  }
+  void UnpassTwice() {
+    UnmakeNullMove();
+    UnmakeNullMove();
+    stateStack[ply].to = savedTo;
+  }
+  // The smaller of White's two sums: futility needs both above the margin.
+  static int Lead() { return std::min<int>(valOpn, valEnd); }
+
+  Move played = 0;
+  Square savedTo = 0;
+};
+
+const char* const QUEEN_UP = "4k3/ppp2ppp/8/8/8/8/PPP2PPP/3QK3 b - - 0 1";
+const char* const QUEEN_UP_CAPTURE = "4k3/ppp2ppp/8/8/8/8/PPP2PPP/3QK2n b - - 0 1";
+
+struct FutilityCase {
+  int depth;
+  int margin;
+};
+
+TEST_F(NodeTest, FutilityNeedsBothSumsAboveTheMargin) {
+  for (const FutilityCase& c : {FutilityCase{1, 550}, FutilityCase{0, 350}}) {
+    SCOPED_TRACE(c.depth);
+    PlayBlack(QUEEN_UP, "a7a6");
+    const int16_t cut = static_cast<int16_t>(Lead() - c.margin - 1);
+    EXPECT_TRUE(FutilityTest(c.depth, cut));
+    EXPECT_FALSE(FutilityTest(c.depth, static_cast<int16_t>(cut + 1)));
+    EXPECT_EQ(futilityProbes, 2u);
+    EXPECT_EQ(futilityHits, 1u);
+    // The node itself returns beta without a single node counted.
+    EXPECT_EQ(Search(c.depth, static_cast<int16_t>(cut - 1), cut, 0), cut);
+    EXPECT_EQ(nodes, 0u);
+    TakeBack();
+  }
+}
+
+TEST_F(NodeTest, FutilityIsNotTriedAfterACaptureOrANullMove) {
+  PlayBlack(QUEEN_UP_CAPTURE, "h1f2");
+  EXPECT_FALSE(FutilityTest(1, -2000));
+  EXPECT_EQ(futilityProbes, 0u);
+  TakeBack();
+
+  PlayBlack(QUEEN_UP, "a7a6");
+  PassTwice();  // White to move again, straight after a pass
+  EXPECT_FALSE(FutilityTest(1, -2000));
+  EXPECT_EQ(futilityProbes, 0u);
+  UnpassTwice();
+  TakeBack();
+}
+
+struct NullCase {
+  const char* fen;
+  const char* move;
+  int depth;
+  bool inCheck;
+  bool probed;
+};
+
+TEST_F(NodeTest, NullMovePreconditions) {
+  const NullCase cases[] = {
+      {QUEEN_UP, "a7a6", 2, false, false},                                      // too shallow
+      {QUEEN_UP, "a7a6", 3, true, false},                                       // in check
+      {"4k3/ppp2ppp/8/8/8/8/PPP2PPP/3NK3 b - - 0 1", "a7a6", 5, false, false},  // one minor
+      {"4k3/ppp2ppp/8/8/8/8/PPP2PPP/2NNK3 b - - 0 1", "a7a6", 5, false, true},  // two minors
+  };
+  for (const NullCase& c : cases) {
+    SCOPED_TRACE(c.fen);
+    PlayBlack(c.fen, c.move);
+    const bool cut = TryNullMove(c.depth, -2000, c.inCheck, 0);
+    EXPECT_EQ(nullProbes, c.probed ? 1u : 0u);
+    EXPECT_EQ(cut, c.probed);
+    EXPECT_EQ(nullCutoffs, c.probed ? 1u : 0u);
+    TakeBack();
+  }
+}
+
+TEST_F(NodeTest, NullMoveIsNotMadeTwiceInARow) {
+  PlayBlack(QUEEN_UP, "a7a6");
+  PassTwice();
+  EXPECT_FALSE(TryNullMove(5, -2000, false, 0));
+  EXPECT_EQ(nullProbes, 1u);  // counted, then refused
+  EXPECT_EQ(nodes, 0u);
+  UnpassTwice();
+  TakeBack();
+}
+
+// The pass drops an en-passant right and the take-back restores it, key
+// and all.
+TEST_F(NodeTest, NullMoveRestoresEnPassantAndKey) {
+  PlayBlack("4k3/pppp1ppp/8/4P3/8/8/PPP2PPP/3QK3 b - - 0 1", "d7d5");
+  ASSERT_NE(stateStack[ply].epFile, 0);
+  const uint64_t key = hashKey;
+  const BoardState before = stateStack[ply];
+  const uint16_t reversible = reversibleMoves;
+  EXPECT_TRUE(TryNullMove(3, -2000, false, 0));
+  EXPECT_EQ(hashKey, key);
+  EXPECT_EQ(hashKey, CalcHashKey());
+  EXPECT_EQ(stateStack[ply].epFile, before.epFile);
+  EXPECT_EQ(stateStack[ply].to, before.to);
+  EXPECT_EQ(reversibleMoves, reversible);
+  EXPECT_EQ(ply, 1);
+  TakeBack();
+}
+
+TEST_F(SearchTest, QuiescenceStandPatAndKingCapture) {
+  // White can take the king Black left en prise.
+  const char* kingEnPrise = "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1";
+  SetFen(kingEnPrise);
+  InitSearch();
+  EXPECT_EQ(QSearch(FULL_ALPHA, FULL_BETA), KING_CAPTURE_SCORE);
+  EXPECT_EQ(qNodes, 1u);
+  EXPECT_EQ(ply, 0);
+  // A stand pat at beta needs no capture at all.
+  InitSearch();
+  EXPECT_EQ(QSearch(-200, 100), 100);
+  EXPECT_EQ(qNodes, 1u);
+  EXPECT_EQ(nodes, 1u);
+}
+
+TEST_F(SearchTest, QuiescenceSkipsLosingAndHopelessCaptures) {
+  // Qxb5 loses the queen to axb5: not searched.
+  SetFen("4k3/8/p7/1p6/8/8/8/1Q2K3 w - - 0 1");
+  InitSearch();
+  QSearch(FULL_ALPHA, FULL_BETA);
+  EXPECT_EQ(qNodes, 1u);
+
+  // Bxh5 takes an undefended pawn; in the middlegame it is skipped when
+  // even the pawn cannot bring the sum within 450 of alpha.
+  const char* middlegame = "r2qk3/ppp2pp1/8/7p/6B1/8/PPPP1PPP/R2QK2R w - - 0 1";
+  SetFen(middlegame);
+  ASSERT_GT(material.weight[BLACK] + material.weight[WHITE], 24);
+  const int opn = valOpn;
+  InitSearch();
+  QSearch(static_cast<int16_t>(opn + 100 + 450 + 1), FULL_BETA);
+  EXPECT_EQ(qNodes, 1u);
+  InitSearch();
+  QSearch(static_cast<int16_t>(opn + 100 + 450 - 1), FULL_BETA);
+  EXPECT_GE(qNodes, 2u);
+
+  // In an endgame the same capture is searched.
+  SetFen("4k3/8/8/7p/6B1/8/8/4K3 w - - 0 1");
+  ASSERT_LE(material.weight[BLACK] + material.weight[WHITE], 24);
+  InitSearch();
+  QSearch(static_cast<int16_t>(valOpn + 100 + 450 + 1), FULL_BETA);
+  EXPECT_GE(qNodes, 2u);
+}
+
+TEST_F(SearchTest, ChildBeyondThePlyLimitScoresZero) {
+  SetFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
+  InitSearch();
+  ply = MAX_NODE_PLY + 1;
+  pvTable[ply].length = 3;
+  EXPECT_EQ(SearchChild(5, FULL_ALPHA, FULL_BETA, 0), 0);
+  EXPECT_EQ(pvTable[ply].length, 0);
+  EXPECT_EQ(QSearch(FULL_ALPHA, FULL_BETA), 0);
+  EXPECT_EQ(nodes, 0u);
+  ply = 0;
+}
+
+}  // namespace
