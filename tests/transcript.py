@@ -14,6 +14,8 @@ Transcript lines, read top to bottom:
   <~ REGEX     the next output line matches REGEX as a whole
   <* REGEX     skip output lines until one matches REGEX as a whole
   % sleep S    wait S seconds before going on
+  % ignore RE  from here on, drop every output line matching RE as a whole
+               (thinking lines whose timing decides how many there are)
   % close      close the engine's input now (end of input)
 
 Input is sent as it is reached; each expectation waits for the next output
@@ -78,6 +80,7 @@ class Engine:
         self.err_thread = threading.Thread(target=self._read_err, daemon=True)
         self.err_thread.start()
         self.log = []  # (direction, text) for the report
+        self.ignored = []  # compiled patterns of lines to drop
 
     def _read_out(self):
         for raw in self.proc.stdout:
@@ -114,7 +117,12 @@ class Engine:
             self.lines.put(None)
             raise Failure(f"the engine's output ended; expected {what}")
         self.log.append(("<", line))
+        if self.is_ignored(line):
+            return self.next_line(what)
         return line
+
+    def is_ignored(self, line):
+        return any(p.fullmatch(line) for p in self.ignored)
 
 
 def report(path, number, message, engine):
@@ -153,6 +161,8 @@ def run(engine_path, path):
                     threading.Event().wait(float(words[1]))
                 elif words[0] == "close":
                     engine.close()
+                elif words[0] == "ignore":
+                    engine.ignored.append(re.compile(arg.split(None, 1)[1]))
                 else:
                     raise SystemExit(f"{path}:{number}: unknown directive {arg!r}")
         number += 1
@@ -169,7 +179,8 @@ def run(engine_path, path):
             if line is None:
                 break
             engine.log.append(("<", line))
-            extra.append(line)
+            if not engine.is_ignored(line):
+                extra.append(line)
         if extra:
             raise Failure(f"unexpected output at the end: {extra[:5]!r}")
         if status != 0:

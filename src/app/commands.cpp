@@ -1,11 +1,13 @@
 #include "app/commands.h"
 
+#include "app/bench.h"
 #include "app/tokenize.h"
 #include "movegen/perft.h"
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
 
-// Lookup order; words are compared exactly, case included.
+// Lookup order; words are compared exactly, case included. The protocol
+// words come first; bench is the engine's own.
 const Command CommandTable[COMMAND_COUNT] = {
     {"new", CmdNew},
     {"setboard", CmdSetboard},
@@ -46,6 +48,7 @@ const Command CommandTable[COMMAND_COUNT] = {
     {"ucinewgame", CmdNew},
     {"stop", CmdStop},
     {"ponderhit", CmdPonderhit},
+    {"bench", CmdBench},
 };
 
 bool DispatchCommand(const std::string& line) {

@@ -22,9 +22,13 @@ void RunMainLoop(std::istream& in) {
   std::string line;
   while (!quit) {
     // Lines are read whole, whatever their length. The end of the input
-    // means the GUI is gone: leave as quit does instead of spinning.
+    // means the GUI is gone or the script has ended: a search with a bound
+    // still finishes and reports its move, an endless one is stopped and
+    // reports it; then the program ends instead of spinning.
     if (!std::getline(in, line)) {
-      CmdQuit("");
+      if (busy && (infinite || ponderOn)) CmdStop("");
+      if (searchThread.joinable()) searchThread.join();
+      quit = true;
       break;
     }
     if (DispatchCommand(line)) continue;

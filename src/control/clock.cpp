@@ -1,5 +1,6 @@
 #include "control/clock.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/position.h"
@@ -33,6 +34,10 @@ constexpr int WHOLE_GAME_MOVES_TO_GO = 32;
 constexpr int HARD_LIMIT_MOVES_TO_GO = 5;
 // Sudden death turns hard once less than this share of the base is left.
 constexpr double SUDDEN_DEATH_SHARE = 0.25;
+// Time kept back from the clock for the GUI's latency and the reply itself.
+constexpr double CLOCK_SAFETY_MARGIN = 100000.0;
+// With almost nothing left, still allow this share of it.
+constexpr double CLOCK_LAST_SHARE = 0.25;
 // A ponderhit this many allotments late stops the search at once.
 constexpr double PONDERHIT_LATE_FACTOR = 5.0;
 
@@ -89,6 +94,14 @@ void TimeAllot() {
     t2thnk /= 2;
   else if (timeInc != 0 && timeBase != 0)
     t2thnk = timeInc;
+
+  // The last move of a period may take the whole clock, and the increment
+  // may exceed what is left: never plan to use the time a move needs to
+  // reach the GUI. A fixed time per move (timeBase 0) is the GUI's own.
+  if (timeBase != 0) {
+    double ceiling = std::max(r - CLOCK_SAFETY_MARGIN, r * CLOCK_LAST_SHARE);
+    t2thnk = std::min(t2thnk, ceiling);
+  }
   timeReceived = false;
 }
 

@@ -5,3 +5,5 @@
 #include <string_view>
 
 void WriteLine(std::string_view line);
+// While muted, lines are dropped (the benchmark's searches print nothing).
+void SetOutputMuted(bool muted);

@@ -58,7 +58,14 @@ void CmdSetboard(const std::string& rest) {
   if (!SetupPosition(text)) WriteLine("Illegal position");
 }
 
-void CmdFen(const std::string&) { PrintFen(); }
+void CmdFen(const std::string&) {
+  // While a search runs the board is the search's working copy: show the
+  // position it started from instead.
+  if (busy)
+    WriteLine(searchRootFen);
+  else
+    PrintFen();
+}
 
 void CmdQuit(const std::string&) {
   if (busy || searchThread.joinable()) WaitSearchThread();
@@ -76,7 +83,11 @@ void CmdNew(const std::string&) {
   if (!uci) PrintGameTotals();
   NewGame();
 }
-void CmdGo(const std::string&) {}
+void CmdGo(const std::string&) {
+  if (busy) return;
+  if (!uci) forceMode = false;
+  StartSearchThread();
+}
 void CmdLevel(const std::string& rest) {
   if (busy) return;
   std::string mps, base, inc, tail;
@@ -115,7 +126,13 @@ void CmdProtover(const std::string&) {
   uci = false;
   WriteLine(FEATURE_LINE);
 }
-void CmdStop(const std::string&) {}
+void CmdStop(const std::string&) {
+  if (!busy) return;
+  // Move now: the search ends at its next check and reports its move.
+  stop = true;
+  silentStop = false;
+  if (searchThread.joinable()) searchThread.join();
+}
 void CmdResult(const std::string&) {
   if (busy) WaitSearchThread();
 }

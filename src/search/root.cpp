@@ -5,9 +5,10 @@
 
 #include "control/clock.h"
 #include "control/console.h"
-#include "search/output_stubs.h"
+#include "control/output.h"
 #include "control/report.h"
 #include "core/draw.h"
+#include "core/fen.h"
 #include "core/make_move.h"
 #include "core/position.h"
 #include "eval/psq.h"
@@ -275,9 +276,12 @@ void MainSearch() {
   ReleasePosition();
 }
 
+std::string searchRootFen;
+
 void StartSearchThread() {
   // At most one search thread: the last one has finished or is finishing.
   if (searchThread.joinable()) searchThread.join();
+  searchRootFen = FenString();
   stop = false;
   silentStop = false;
   busy = true;

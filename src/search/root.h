@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <thread>
 
 #include "core/types.h"
@@ -26,6 +27,9 @@ extern unsigned iterDepth;
 extern int resignCount;
 // Holds the last search's thread; joined before it is given a new one.
 extern std::thread searchThread;
+// The position the running search started from, as FEN: what `fen` shows
+// while the search thread owns (and keeps changing) the board.
+extern std::string searchRootFen;
 
 // On the main thread: joins a finished search thread, marks the search as
 // running (busy set, stop and silentStop clear) and starts MainSearch in a

@@ -40,6 +40,12 @@ TEST(TimeAllot, Examples) {
        40, 32, 60 * SEC / 32, 60 * SEC, true},
       {"engine's own clock: previous search taken off", 0, 300 * SEC, 300 * SEC, 0, 20 * SEC, false,
        false, false, 2, 32, 280 * SEC / 32 / 2, 280 * SEC, false},
+      {"last move of the period: the whole clock, less the margin", 40, 300 * SEC, 1 * SEC, 0, 0,
+       true, false, false, 78, 1, 0.9 * SEC, 1 * SEC, true},
+      {"an increment beyond the clock is capped", 40, 300 * SEC, 0.5 * SEC, 2 * SEC, 0, true, false,
+       false, 78, 1, 0.4 * SEC, 0.5 * SEC, true},
+      {"almost nothing left: a quarter of it", 40, 300 * SEC, 0.12 * SEC, 0, 0, true, false, false,
+       78, 1, 0.03 * SEC, 0.12 * SEC, true},
       {"UCI movestogo counts what is left", 10, 60 * SEC, 60 * SEC, 0, 0, true, false, true, 30, 10,
        3 * SEC, 60 * SEC, false},
   };

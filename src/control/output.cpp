@@ -1,0 +1,241 @@
+#include "control/output.h"
+
+#include <climits>
+#include <cstdio>
+#include <sstream>
+
+#include "control/clock.h"
+#include "control/console.h"
+#include "core/make_move.h"
+#include "core/position.h"
+#include "eval/psq.h"
+#include "movegen/attacks.h"
+#include "protocol/move_input.h"
+#include "protocol/uci.h"
+#include "protocol/xboard.h"
+#include "search/pv_table.h"
+#include "search/root.h"
+#include "search/stats.h"
+#include "search/tt.h"
+
+namespace {
+
+// Both colours print the same uppercase letter; codes 0 and 1 are unused.
+constexpr char PIECE_LETTERS[] = "??KKQQRRBBNNPP";
+constexpr char SAN_PROMO_LETTERS[] = "?QNRB";
+// Scores beyond this are mates.
+constexpr int MATE_BOUND = 31900;
+constexpr int MATE_SCORE = 32000;
+
+// Times and rates are written as 32-bit integers; a clock far beyond any
+// game must not make the conversion undefined.
+int32_t ClampToInt32(double v) {
+  if (!(v > INT_MIN)) return v != v ? 0 : INT_MIN;  // NaN reads as 0
+  if (v >= INT_MAX) return INT_MAX;
+  return static_cast<int32_t>(v);
+}
+
+int32_t ElapsedMs() { return ClampToInt32((searchTimer.ElapsedMicros() - searchStart) / 1000.0); }
+
+std::string SquareText(int sq) {
+  return std::string{static_cast<char>('a' + FileOf(sq)), static_cast<char>('1' + RankOf(sq))};
+}
+
+bool UciMode() { return uci; }
+
+// Short algebraic form without check signs: OO, OOO, exd6, dxe8Q, Nbd2.
+std::string ShortAlgebraic(Move move) {
+  int from = pieceLists[wtm].square[MoveIndex(move)];
+  int to = MoveTo(move);
+  PieceCode mover = board[from];
+  char letter = PIECE_LETTERS[mover < sizeof PIECE_LETTERS - 1 ? mover : 0];
+  bool capture = MoveFlags(move) & MOVE_CAPTURE;
+  if (letter == 'K' && FileOf(from) == 4 && FileOf(to) == 6) return "OO";
+  if (letter == 'K' && FileOf(from) == 4 && FileOf(to) == 2) return "OOO";
+  std::string text;
+  if (letter == 'P') {
+    if (capture) text = std::string{static_cast<char>('a' + FileOf(from)), 'x'};
+    text += SquareText(to);
+    unsigned promo = MovePromo(move);
+    if (promo != PROMO_NONE && promo < sizeof SAN_PROMO_LETTERS - 1)
+      text += SAN_PROMO_LETTERS[promo];
+    return text;
+  }
+  text = letter;
+  text += Disambiguation(move);
+  if (capture) text += 'x';
+  return text + SquareText(to);
+}
+
+// Percentage of c relative to b, with 1 added to the base so it never
+// divides by zero.
+int32_t Percent(uint64_t c, uint64_t b) { return static_cast<int32_t>(c / (b / 100 + 1)); }
+
+void PrintStatistics() {
+  std::ostringstream out;
+  auto line = [&out]() {
+    WriteLine(out.str());
+    out.str("");
+  };
+  out << "( nodes = " << nodes << ", cuts = [";
+  for (int k = 0; k < 5; k++) out << Percent(cutsByIndex[k], cuts) << " ";
+  out << "]% )";
+  line();
+  out << "( q_nodes = " << qNodes << ", q_cuts = [";
+  for (int k = 0; k < 5; k++) out << Percent(qCutsByIndex[k], qCuts) << " ";
+  out << "]%, q/n = " << Percent(qNodes, nodes) << "% )";
+  line();
+  out << "( hash probes = " << hashProbes
+      << ", cutoffs by value = " << Percent(hashCutoffs, hashProbes)
+      << "%, cutoffs by best move = " << Percent(hashMoveCutoffs, hashHits) << "% )";
+  line();
+  out << "( hash full = " << HashFullPercent() << "% (" << hashTable.size() << "/" << entryLimit
+      << " entries )";
+  line();
+  out << "( null move probes = " << nullProbes << ", cutoffs = " << Percent(nullCutoffs, nullProbes)
+      << "% )";
+  line();
+  out << "( futility probes = " << futilityProbes
+      << ", hits = " << Percent(futilityHits, futilityProbes) << "% )";
+  line();
+  out << "( tSpent=" << tSpent / 1000000 << " )";
+  line();
+}
+
+}  // namespace
+
+std::string UciScore(int16_t score) {
+  if (score >= -(MATE_BOUND - 1) && score <= MATE_BOUND - 1) return "cp " + std::to_string(score);
+  if (score <= 0) return "mate -" + std::to_string((score + MATE_SCORE + 1) / 2);
+  return "mate " + std::to_string((MATE_SCORE + 1 - score) / 2);
+}
+
+std::string Disambiguation(Move move) {
+  const PieceList& list = pieceLists[wtm];
+  int self = MoveIndex(move);
+  int from = list.square[self];
+  int to = MoveTo(move);
+  PieceType type = TypeOf(board[from]);
+  bool any = false, sameFile = false, sameRank = false;
+  for (int i = list.First(); i != 0; i = list.next[i]) {
+    int sq = list.square[i];
+    if (i == self || TypeOf(board[sq]) != type) continue;
+    if (!(AttackMaskOf(sq, to) & AttackBit(type))) continue;
+    if (sliderFlag[type] && !PathClear(static_cast<Square>(sq), static_cast<Square>(to))) continue;
+    any = true;
+    sameFile |= FileOf(sq) == FileOf(from);
+    sameRank |= RankOf(sq) == RankOf(from);
+  }
+  if (!any) return "";
+  std::string fileText(1, static_cast<char>('a' + FileOf(from)));
+  std::string rankText(1, static_cast<char>('1' + RankOf(from)));
+  if (!sameFile) return fileText;
+  if (!sameRank) return rankText;
+  return fileText + rankText;
+}
+
+std::string PvText(int row) {
+  int n = pvTable[ply].length;
+  if (n > PV_MOVES_MAX) n = PV_MOVES_MAX;
+  std::string text;
+  bool uciForm = UciMode();
+  // Each move is written in its own position, so the line is played out on
+  // the board and taken back afterwards.
+  int made = 0;
+  for (int i = 0; i < n && ply <= STATE_PLY_MAX - 1; i++, made++) {
+    Move move = pvTable[row].moves[i];
+    if (uciForm) {
+      char coord[MOVE_TEXT_SIZE];
+      MoveToText(move, wtm, coord);
+      text += coord;
+    } else {
+      text += ShortAlgebraic(move);
+    }
+    text += ' ';
+    stateStack[ply].savedValOpn = valOpn;
+    stateStack[ply].savedValEnd = valEnd;
+    MakeMove(move);
+  }
+  for (int i = made - 1; i >= 0; i--) UnmakeMove(pvTable[row].moves[i]);
+  return text;
+}
+
+void PrintThinkingLine(int16_t score) {
+  int32_t ms = ElapsedMs();
+  std::ostringstream line;
+  if (UciMode()) {
+    line << "info depth " << iterDepth << " score " << UciScore(score) << " time " << ms
+         << " nodes " << nodes << " pv " << PvText(0);
+  } else {
+    char fields[64];
+    std::snprintf(fields, sizeof fields, "%-4u%-7d%-8d%-12llu ", iterDepth, static_cast<int>(score),
+                  ms / 10, static_cast<unsigned long long>(nodes));
+    line << fields << PvText(0);
+  }
+  WriteLine(line.str());
+}
+
+void PrintCurrMove() {
+  uint64_t n = nodes;
+  double elapsed = searchTimer.ElapsedMicros() - searchStart;
+  int32_t nps = ClampToInt32(static_cast<double>(n * 1000000) / (elapsed + 1.0));
+  Move move = rootMoves[rootIndex];
+  std::string text = SquareText(stateStack[1].from) + SquareText(MoveTo(move));
+  static const char promoLetters[] = "?qnrb";
+  unsigned promo = MovePromo(move);
+  if (promo != PROMO_NONE && promo < sizeof promoLetters - 1) text += promoLetters[promo];
+  std::ostringstream line;
+  line << "info nodes " << n << " nps " << nps << " currmove " << text << " currmovenumber "
+       << rootIndex + 1 << " hashfull " << HashFullPermille();
+  WriteLine(line.str());
+}
+
+void PrintSearchStart() {
+  std::ostringstream line;
+  line << "( tRemain=" << timeRemains / 1000000 << ", t2thnk=" << t2thnk / 1000000
+       << ", tExact = " << (tExact ? "true " : "false ") << " )";
+  WriteLine(line.str());
+  WriteLine("Ply Value  Time    Nodes        Principal Variation");
+}
+
+void PrintSearchResult() {
+  // No legal move: nothing to deliver. Under UCI the null move; elsewhere
+  // a mate stands as the "resign" already printed, a stalemate is claimed.
+  if (pvTable[0].length == 0 || rootCount == 0) {
+    int king = KingSquareOf(wtm);
+    bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
+    ReleasePosition();
+    if (UciMode())
+      WriteLine("bestmove 0000");
+    else if (!inCheck)
+      WriteLine("1/2-1/2 {Stalemate}");
+    return;
+  }
+  char best[MOVE_TEXT_SIZE];
+  MoveToText(pvTable[0].moves[0], wtm, best);
+  if (UciMode()) {
+    std::string line = std::string("bestmove ") + best;
+    if (pvTable[0].length > 1) {
+      char ponder[MOVE_TEXT_SIZE];
+      MoveToText(pvTable[0].moves[1], 1 - wtm, ponder);
+      line += std::string(" ponder ") + ponder;
+    }
+    ReleasePosition();
+    WriteLine(line);
+    return;
+  }
+  bool played = ParseMoveText(best);
+  if (!played) {
+    WriteLine("tellusererror err01");
+    WriteLine("resign");
+  }
+  if (xboard) {
+    // The GUI answers the move line at once: the game position is final.
+    ReleasePosition();
+    WriteLine(std::string("move ") + best);
+    return;
+  }
+  WriteLine(std::string("move ") + best);
+  PrintStatistics();
+  ReleasePosition();
+}

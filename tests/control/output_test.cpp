@@ -1,0 +1,121 @@
+#include "control/output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "control/clock.h"
+#include "core/position.h"
+#include "core/setup.h"
+#include "core/zobrist.h"
+#include "protocol/uci.h"
+#include "protocol/xboard.h"
+#include "search/pv_table.h"
+#include "search/root.h"
+
+namespace {
+
+// The move of the side to move from one square to another.
+Move MoveOf(const char* text, unsigned flags = 0) {
+  int from = MakeSquare(text[0] - 'a', text[1] - '1');
+  int to = MakeSquare(text[2] - 'a', text[3] - '1');
+  const PieceList& list = pieceLists[wtm];
+  for (int i = list.First(); i != 0; i = list.next[i])
+    if (list.square[i] == from) return MakeMoveWord(to, i, flags);
+  ADD_FAILURE() << "no piece on " << text;
+  return 0;
+}
+
+TEST(UciScore, CentipawnsAndMates) {
+  const struct {
+    int score;
+    const char* text;
+  } cases[] = {
+      {0, "cp 0"},        {-25, "cp -25"},      {31899, "cp 31899"}, {-31899, "cp -31899"},
+      {31999, "mate 1"},  {31997, "mate 2"},    {-31998, "mate -1"}, {-32000, "mate -0"},
+      {31900, "mate 50"}, {-31900, "mate -50"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(UciScore(static_cast<int16_t>(c.score)), c.text) << c.score;
+}
+
+struct SanCase {
+  const char* fen;
+  const char* move;
+  unsigned flags;
+  const char* text;
+};
+
+TEST(PvText, ShortAlgebraicWithDisambiguation) {
+  const SanCase cases[] = {
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", MOVE_CASTLE_K, "OO "},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1c1", MOVE_CASTLE_Q, "OOO "},
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", MOVE_CAPTURE | MOVE_EN_PASSANT, "exd6 "},
+      {"4r2k/3P4/8/8/8/8/8/4K3 w - - 0 1", "d7e8", MOVE_CAPTURE | PROMO_QUEEN, "dxe8Q "},
+      {"7k/4P3/8/8/8/8/8/4K3 w - - 0 1", "e7e8", PROMO_KNIGHT, "e8N "},
+      {"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "b1d2", 0, "Nbd2 "},
+      {"4k3/8/8/8/8/5N2/8/1N2K3 w - - 0 1", "f3d2", 0, "Nfd2 "},
+      {"4k3/8/8/R7/8/8/8/R3K3 w - - 0 1", "a1a3", 0, "R1a3 "},
+      {"4k3/8/8/R7/8/8/8/R3K3 w - - 0 1", "a5a3", 0, "R5a3 "},
+      {"4k3/8/8/8/8/Q7/8/Q1Q1K3 w - - 0 1", "a1b2", 0, "Qa1b2 "},
+      // A pinned knight that could reach the square still counts.
+      {"4k3/4r3/8/8/8/8/4N3/1N2K3 w - - 0 1", "b1c3", 0, "Nbc3 "},
+      // A rook behind another one cannot reach the square.
+      {"4k3/8/8/8/8/8/8/R1R1K3 w - - 0 1", "c1c5", 0, "Rc5 "},
+      {"4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", "e1d2", MOVE_CAPTURE, "Kxd2 "},
+  };
+  uci = false;
+  xboard = true;
+  for (const SanCase& c : cases) {
+    SCOPED_TRACE(std::string(c.fen) + " " + c.move);
+    NewGame();
+    ASSERT_TRUE(SetupPosition(c.fen));
+    pvTable[0].length = 1;
+    pvTable[0].moves[0] = MoveOf(c.move, c.flags);
+    EXPECT_EQ(PvText(0), c.text);
+  }
+  xboard = false;
+}
+
+TEST(PvText, EachMoveInItsOwnPositionAndThePositionKept) {
+  NewGame();
+  pvTable[0].length = 2;
+  pvTable[0].moves[0] = MoveOf("e2e4");
+  uint64_t key = hashKey;
+  // Black's reply is found in Black's list, as it is after e2e4.
+  wtm = BLACK;
+  pvTable[0].moves[1] = MoveOf("e7e5");
+  wtm = WHITE;
+  EXPECT_EQ(PvText(0), "e4 e5 ");
+  uci = true;
+  EXPECT_EQ(PvText(0), "e2e4 e7e5 ");
+  uci = false;
+  EXPECT_EQ(hashKey, key);
+  EXPECT_EQ(ply, 0);
+}
+
+TEST(PrintThinkingLine, ColumnsAndUciForm) {
+  NewGame();
+  pvTable[0].length = 2;
+  pvTable[0].moves[0] = MoveOf("e2e4");
+  wtm = BLACK;
+  pvTable[0].moves[1] = MoveOf("e7e5");
+  wtm = WHITE;
+  iterDepth = 5;
+  nodes = 890;
+  searchTimer.Start();
+  searchStart = searchTimer.ElapsedMicros() - 1234000;  // 1234 ms ago
+  xboard = true;
+  testing::internal::CaptureStdout();
+  PrintThinkingLine(34);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "5   34     123     890          e4 e5 \n");
+  uci = true;
+  testing::internal::CaptureStdout();
+  PrintThinkingLine(34);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "info depth 5 score cp 34 time 1234 nodes 890 pv e2e4 e7e5 \n");
+  uci = false;
+  xboard = false;
+  nodes = 0;
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "protocol/move_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/consistency.h"
+#include "core/fen.h"
+#include "core/position.h"
+#include "core/setup.h"
+#include "core/snapshot.h"
+#include "core/zobrist.h"
+
+namespace {
+
+struct ParseCase {
+  const char* fen;  // nullptr: the initial position
+  const char* text;
+  const char* after;  // board and side after the move, nullptr: rejected
+};
+
+std::string BoardAndSide() {
+  std::string fen = FenString();
+  return fen.substr(0, fen.find(' ') + 2);
+}
+
+TEST(ParseMoveText, AcceptsExactlyWhatThePrinterWrites) {
+  const char* pawn = "8/3P4/8/8/8/8/8/k1K5 w - - 0 1";
+  const char* castle = "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1";
+  const ParseCase cases[] = {
+      {nullptr, "e2e4", "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b"},
+      {nullptr, "g1f3", "rnbqkbnr/pppppppp/8/8/8/5N2/PPPPPPPP/RNBQKB1R b"},
+      {nullptr, "e2e5", nullptr},
+      {nullptr, "E2E4", nullptr},
+      {nullptr, "e2e4 ", nullptr},
+      {nullptr, "e2e4\r", nullptr},
+      {nullptr, "e2e", nullptr},
+      {nullptr, "e2e4qq", nullptr},
+      {pawn, "d7d8", nullptr},
+      {pawn, "d7d8Q", nullptr},
+      {pawn, "d7d8q", "3Q4/8/8/8/8/8/8/k1K5 b"},
+      {pawn, "d7d8n", "3N4/8/8/8/8/8/8/k1K5 b"},
+      {pawn, "d7d8r", "3R4/8/8/8/8/8/8/k1K5 b"},
+      {pawn, "d7d8b", "3B4/8/8/8/8/8/8/k1K5 b"},
+      {castle, "e1g1", "4k3/8/8/8/8/8/8/R4RK1 b"},
+      {castle, "e1c1", "4k3/8/8/8/8/8/8/2KR3R b"},
+      {castle, "e1h1", nullptr},
+      // En passant after a double step beside an enemy pawn.
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", "e5d6", "4k3/8/3P4/8/8/8/8/4K3 b"},
+      // The pinned knight may not move.
+      {"4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1", "e2c3", nullptr},
+      // Mate and stalemate: nothing is legal.
+      {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "h8g8", nullptr},
+      {"7k/5Q2/5K2/8/8/8/8/8 b - - 0 1", "h8g8", nullptr},
+  };
+  for (const ParseCase& c : cases) {
+    SCOPED_TRACE(std::string(c.fen ? c.fen : "start") + " " + c.text);
+    NewGame();
+    if (c.fen) {
+      ASSERT_TRUE(SetupPosition(c.fen));
+    }
+    PositionSnapshot before;
+    SavePosition(before);
+    const std::string fenBefore = FenString();
+    bool played = ParseMoveText(c.text);
+    EXPECT_EQ(played, c.after != nullptr);
+    if (played) {
+      EXPECT_EQ(BoardAndSide(), c.after);
+      EXPECT_EQ(ply, 0);
+      EXPECT_EQ(gameMoves, 1);
+      EXPECT_EQ(keyHistory[KEY_HISTORY_PLY0], before.hashKey);
+      std::string why;
+      EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+    } else {
+      // Records and key slots above the current ply are scratch space for
+      // trying the moves; the position itself is untouched.
+      EXPECT_EQ(FenString(), fenBefore);
+      EXPECT_EQ(hashKey, before.hashKey);
+      EXPECT_EQ(stateStack[0].epFile, before.records[-STATE_PLY_MIN].epFile);
+      EXPECT_EQ(gameMoves, 0);
+    }
+  }
+}
+
+TEST(ParseMoveText, GameMovesShiftTheHistoryDown) {
+  NewGame();
+  const char* moves[] = {"g1f3", "g8f6", "f3g1", "f6g8", "b1c3", "b8c6"};
+  uint64_t keys[7];
+  keys[0] = hashKey;
+  for (int i = 0; i < 6; i++) {
+    ASSERT_TRUE(ParseMoveText(moves[i])) << moves[i];
+    keys[i + 1] = hashKey;
+  }
+  // Slots -5..0 hold the keys of the six positions before the current one.
+  for (int back = 0; back < 6; back++)
+    EXPECT_EQ(keyHistory[KEY_HISTORY_PLY0 - back], keys[5 - back]) << back;
+  // The knight's tour back to the start repeats the initial key.
+  EXPECT_EQ(keys[4], keys[0]);
+  // Records -4..-1 describe the moves that led to the four positions before.
+  EXPECT_EQ(stateStack[0].from, MakeSquare(1, 7));   // b8
+  EXPECT_EQ(stateStack[-1].from, MakeSquare(1, 0));  // b1
+  EXPECT_EQ(stateStack[-2].from, MakeSquare(5, 5));  // f6
+  EXPECT_EQ(stateStack[-3].from, MakeSquare(5, 2));  // f3
+  EXPECT_EQ(stateStack[-4].from, MakeSquare(6, 7));  // g8
+  EXPECT_EQ(gameMoves, 6);
+  EXPECT_EQ(FenString(), "r1bqkbnr/pppppppp/2n5/8/8/2N5/PPPPPPPP/R1BQKBNR w KQkq - 6 4");
+}
+
+TEST(MoveToText, WritesPromotionsInLowercase) {
+  NewGame();
+  ASSERT_TRUE(SetupPosition("8/3P4/8/8/8/8/8/k1K5 w - - 0 1"));
+  const PieceList& white = pieceLists[WHITE];
+  int pawn = white.First();
+  char text[MOVE_TEXT_SIZE];
+  MoveToText(MakeMoveWord(MakeSquare(3, 7), pawn, PROMO_QUEEN), WHITE, text);
+  EXPECT_STREQ(text, "d7d8q");
+  MoveToText(MakeMoveWord(MakeSquare(3, 7), pawn, PROMO_KNIGHT), WHITE, text);
+  EXPECT_STREQ(text, "d7d8n");
+  MoveToText(MakeMoveWord(MakeSquare(3, 6), pawn, 0), WHITE, text);
+  EXPECT_STREQ(text, "d7d7");
+}
+
+}  // namespace
