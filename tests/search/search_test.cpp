@@ -12,6 +12,7 @@
 #include "core/zobrist.h"
 #include "eval/psq.h"
 #include "movegen/move_text.h"
+#include "protocol/move_input.h"
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
 #include "search/pv_table.h"
@@ -186,6 +187,21 @@ TEST_F(SearchTest, MateEndsTheSearchUnlessAnalysing) {
   RunSearch();
   EXPECT_EQ(iterDepth, 4u);
   EXPECT_EQ(BestMove(), "a1a8");
+}
+
+// Black is a queen down but can go back to the position the game came
+// from: that root move is worth a draw without a search.
+TEST_F(SearchTest, RootMoveRepeatingTheGameScoresZero) {
+  SetFen("rnb1kbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1");
+  for (const char* move : {"g1f3", "g8f6", "f3g1"}) ASSERT_TRUE(ParseMoveText(move)) << move;
+  ASSERT_EQ(wtm, BLACK);
+  EXPECT_EQ(Iterate(4), 0);
+  EXPECT_EQ(BestMove(), "f6g8");
+  EXPECT_EQ(pvTable[0].length, 1);
+
+  // Without the history the same position is simply lost.
+  SetFen("rnb1kb1r/pppp1ppp/5n2/4p3/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
+  EXPECT_LT(Iterate(4), -500);
 }
 
 // However early a stop comes, the result names a legal move.
