@@ -22,7 +22,7 @@ double timeRemains = DEFAULT_TIME_BASE;
 double timeInc = 0;
 
 int movesToGo = 0;
-double t2thnk = 0;
+std::atomic<double> t2thnk{0};
 double tSpent = 0;
 double searchStart = 0;
 uint64_t nodes = 0;
@@ -89,19 +89,20 @@ void TimeAllot() {
     timeRemains = r;
   }
 
-  t2thnk = r / movesToGo;
+  double allot = r / movesToGo;
   if (movesToGo != 1 && !tExact)
-    t2thnk /= 2;
+    allot /= 2;
   else if (timeInc != 0 && timeBase != 0)
-    t2thnk = timeInc;
+    allot = timeInc;
 
   // The last move of a period may take the whole clock, and the increment
   // may exceed what is left: never plan to use the time a move needs to
   // reach the GUI. A fixed time per move (timeBase 0) is the GUI's own.
   if (timeBase != 0) {
     double ceiling = std::max(r - CLOCK_SAFETY_MARGIN, r * CLOCK_LAST_SHARE);
-    t2thnk = std::min(t2thnk, ceiling);
+    allot = std::min(allot, ceiling);
   }
+  t2thnk = allot;
   timeReceived = false;
 }
 
@@ -118,7 +119,10 @@ void TimeCheck() {
 }
 
 void OnPonderhit() {
-  double elapsed = searchTimer.ElapsedMicros() - searchStart;
+  // On the main thread, while the search thread reads the same timer: a
+  // read that writes nothing. searchStart is a few microseconds after the
+  // timer's start; the difference does not matter here.
+  double elapsed = searchTimer.MicrosSinceStart();
   if (elapsed >= PONDERHIT_LATE_FACTOR * t2thnk)
     tExact = true;
   else

@@ -33,9 +33,9 @@ constexpr uint64_t TIME_CHECK_INTERVAL = 512;
 
 // Computed by the allotment and the search.
 extern int movesToGo;
-extern double t2thnk;       // time allotted to the current search
-extern double tSpent;       // time used by the current (or last) search
-extern double searchStart;  // searchTimer reading at the search's start
+extern std::atomic<double> t2thnk;  // time allotted to the current search
+extern double tSpent;               // time used by the current (or last) search
+extern double searchStart;          // searchTimer reading at the search's start
 extern uint64_t nodes;
 extern Timer searchTimer;
 

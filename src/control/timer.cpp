@@ -20,6 +20,11 @@ void Timer::Stop() {
   endCount = ReadCounter();
 }
 
+double Timer::MicrosSinceStart() const {
+  double f = 1000000.0 / static_cast<double>(frequency);
+  return static_cast<double>(ReadCounter() - startCount.load()) * f;
+}
+
 double Timer::ElapsedMicros() {
   if (!stopped) endCount = ReadCounter();
   double f = 1000000.0 / static_cast<double>(frequency);

@@ -1,10 +1,156 @@
 #include "protocol/uci.h"
 
+#include <limits>
+#include <string>
+
+#include "app/tokenize.h"
+#include "control/clock.h"
+#include "control/console.h"
+#include "core/setup.h"
+#include "protocol/move_input.h"
+#include "protocol/numbers.h"
+#include "search/root.h"
+#include "search/tt.h"
+
 std::atomic<bool> uci{false};
 
-// Handlers still to come answer nothing.
-void CmdUci(const std::string&) {}
-void CmdSetoption(const std::string&) {}
-void CmdIsready(const std::string&) {}
-void CmdPosition(const std::string&) {}
-void CmdPonderhit(const std::string&) {}
+namespace {
+
+constexpr double MICROS_PER_MILLISECOND = 1000.0;
+constexpr double NO_CLOCK = std::numeric_limits<double>::infinity();
+
+// Takes the next word off text; false once only separators are left.
+bool NextWord(std::string& text, std::string& word) {
+  std::string rest;
+  Tokenize(text, word, rest);
+  text = rest;
+  return !word.empty();
+}
+
+std::string WithoutLeadingBlanks(const std::string& text) {
+  size_t start = text.find_first_not_of(" \t");
+  return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+}  // namespace
+
+void CmdUci(const std::string&) {
+  uci = true;
+  WriteLine("id name Vorpel v.063");
+  WriteLine("id author Ostrel Yarvik");
+  WriteLine("option name Hash type spin default 64 min 2 max 1024");
+  WriteLine("uciok");
+}
+
+// Answered at once, also while a search runs: GUIs use it to see that the
+// engine is alive, and the search goes on.
+void CmdIsready(const std::string&) { WriteLine("readyok"); }
+
+void CmdSetoption(const std::string& rest) {
+  if (busy) return;
+  std::string text = rest, name, option, value, size;
+  if (!NextWord(text, name) || name != "name") return;
+  if (!NextWord(text, option) || (option != "Hash" && option != "hash")) return;
+  if (!NextWord(text, value) || value != "value") return;
+  NextWord(text, size);
+  ResizeHash(ReadInt(size));
+}
+
+void CmdPosition(const std::string& rest) {
+  if (busy) return;
+  std::string first, tail;
+  Tokenize(rest, first, tail);
+  if (first == "fen") {
+    std::string fen = WithoutLeadingBlanks(tail);
+    if (fen.empty() || !SetupPosition(fen.c_str())) {
+      WriteLine("Illegal position");
+      return;
+    }
+  } else {
+    NewGame();
+  }
+  size_t at = tail.find("moves");
+  if (at == std::string::npos) return;
+  std::string moves = WithoutLeadingBlanks(tail.substr(at + 5)), move;
+  // The first move that is not legal here ends the list.
+  while (NextWord(moves, move))
+    if (!ParseMoveText(move.c_str())) break;
+}
+
+void ReadUciGo(const std::string& rest) {
+  ponderOn = false;
+  infinite = false;
+  // What this go names; a leftover from an earlier go must not bound it.
+  bool clock = false, fixedTime = false, depthOrNodes = false;
+  bool togo = false, increment = false;
+  std::string text = rest, word, value;
+  const char own = wtm == WHITE ? 'w' : 'b';
+  while (NextWord(text, word)) {
+    if (word == "infinite") {
+      infinite = true;
+      break;
+    }
+    if (word == "wtime" || word == "btime") {
+      NextWord(text, value);
+      if (word[0] != own) continue;
+      timeRemains = timeBase = ReadDouble(value) * MICROS_PER_MILLISECOND;
+      maxNodes = 0;
+      maxSearchDepth = DEFAULT_MAX_DEPTH;
+      timeReceived = true;
+      clock = true;
+    } else if (word == "winc" || word == "binc") {
+      NextWord(text, value);
+      if (word[0] != own) continue;
+      timeInc = ReadDouble(value) * MICROS_PER_MILLISECOND;
+      increment = true;
+    } else if (word == "movestogo") {
+      NextWord(text, value);
+      movesPerPeriod = ReadInt(value);
+      togo = true;
+    } else if (word == "movetime") {
+      NextWord(text, value);
+      timeBase = 0;
+      movesPerPeriod = 1;
+      maxNodes = 0;
+      timeInc = ReadDouble(value) * MICROS_PER_MILLISECOND;
+      maxSearchDepth = DEFAULT_MAX_DEPTH;
+      timeRemains = 0;
+      fixedTime = true;
+    } else if (word == "depth") {
+      NextWord(text, value);
+      maxNodes = 0;
+      timeBase = timeRemains = NO_CLOCK;
+      maxSearchDepth = ReadInt(value);
+      depthOrNodes = true;
+    } else if (word == "nodes") {
+      NextWord(text, value);
+      timeBase = timeRemains = NO_CLOCK;
+      maxNodes = ReadInt(value);
+      maxSearchDepth = DEFAULT_MAX_DEPTH;
+      depthOrNodes = true;
+    } else if (word == "ponder") {
+      ponderOn = true;
+    }
+  }
+  // Clock settings left from an earlier go: a period or a per-move time
+  // that this go did not name would otherwise spend the whole clock on one
+  // move, or cut an analysis short.
+  if (infinite && !clock && !fixedTime) {
+    timeBase = timeRemains = NO_CLOCK;
+    if (!depthOrNodes) {
+      maxNodes = 0;
+      maxSearchDepth = DEFAULT_MAX_DEPTH;
+    }
+  }
+  if ((clock || infinite || depthOrNodes) && !fixedTime) {
+    if (!togo) movesPerPeriod = 0;
+    if (!increment) timeInc = 0;
+  }
+}
+
+void CmdPonderhit(const std::string&) {
+  // Without a search there is nothing to turn into a normal one.
+  if (!busy) return;
+  OnPonderhit();
+  guiReleased = true;
+}

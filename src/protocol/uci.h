@@ -11,3 +11,5 @@ void CmdSetoption(const std::string& rest);
 void CmdIsready(const std::string& rest);
 void CmdPosition(const std::string& rest);
 void CmdPonderhit(const std::string& rest);
+// The words of a UCI go: clock, limits, infinite, ponder.
+void ReadUciGo(const std::string& rest);

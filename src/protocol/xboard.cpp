@@ -83,9 +83,12 @@ void CmdNew(const std::string&) {
   if (!uci) PrintGameTotals();
   NewGame();
 }
-void CmdGo(const std::string&) {
+void CmdGo(const std::string& rest) {
   if (busy) return;
-  if (!uci) forceMode = false;
+  if (uci)
+    ReadUciGo(rest);
+  else
+    forceMode = false;
   StartSearchThread();
 }
 void CmdLevel(const std::string& rest) {
@@ -131,6 +134,7 @@ void CmdStop(const std::string&) {
   // Move now: the search ends at its next check and reports its move.
   stop = true;
   silentStop = false;
+  guiReleased = true;
   if (searchThread.joinable()) searchThread.join();
 }
 void CmdResult(const std::string&) {

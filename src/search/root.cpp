@@ -1,6 +1,7 @@
 #include "search/root.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 #include "control/clock.h"
@@ -247,6 +248,11 @@ void MainSearch() {
     }
   }
   // 4. Finish.
+  // An endless search (analysis, pondering) that has run out of
+  // iterations or hit a limit still reports only when the GUI says so:
+  // stop, or ponderhit, after which it ends as a normal search would.
+  while ((infinite || ponderOn) && !guiReleased && !silentStop)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   // 4.1 A ponder search turned hard stays no longer than this search.
   if (ponderOn && tExact) {
     ponderOn = false;
@@ -258,8 +264,10 @@ void MainSearch() {
   else
     resignCount = 0;
   // 4.3 Give up when mated for certain, or when lost search after search.
-  if (!infinite && ((!stop && score < -MATE_THRESHOLD) ||
-                    (score < RESIGN_SCORE && resignCount > RESIGN_SEARCHES)))
+  //     UCI has no resignation: the GUI adjudicates.
+  if (!uci && !infinite &&
+      ((!stop && score < -MATE_THRESHOLD) ||
+       (score < RESIGN_SCORE && resignCount > RESIGN_SEARCHES)))
     WriteLine("resign");
   // 4.4 The game's totals.
   totalTime += tSpent;
@@ -277,11 +285,13 @@ void MainSearch() {
 }
 
 std::string searchRootFen;
+std::atomic<bool> guiReleased{false};
 
 void StartSearchThread() {
   // At most one search thread: the last one has finished or is finishing.
   if (searchThread.joinable()) searchThread.join();
   searchRootFen = FenString();
+  guiReleased = false;
   stop = false;
   silentStop = false;
   busy = true;

@@ -2,6 +2,7 @@
 // move list the coordinate-move input also uses to list the legal moves.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -30,6 +31,9 @@ extern std::thread searchThread;
 // The position the running search started from, as FEN: what `fen` shows
 // while the search thread owns (and keeps changing) the board.
 extern std::string searchRootFen;
+// The GUI has sent stop or ponderhit for the running search: an analysis
+// or ponder search that has run out may now report its move.
+extern std::atomic<bool> guiReleased;
 
 // On the main thread: joins a finished search thread, marks the search as
 // running (busy set, stop and silentStop clear) and starts MainSearch in a

@@ -114,16 +114,15 @@ TEST(TimeCheck, HardLimitStopsWithTheMarginLeft) {
 
 TEST(OnPonderhit, LateHitStopsEarlyHitContinues) {
   searchTimer.Start();
-  t2thnk = 1 * SEC;
   tExact = false;
   ponderOn = true;
-  searchStart = searchTimer.ElapsedMicros();  // hit at once
+  t2thnk = 1000 * SEC;  // hit long before five allotments have passed
   OnPonderhit();
   EXPECT_FALSE(ponderOn.load());
   EXPECT_FALSE(tExact.load());
 
   ponderOn = true;
-  searchStart = searchTimer.ElapsedMicros() - 5 * SEC;  // five allotments late
+  t2thnk = 0;  // any time at all is five allotments late
   OnPonderhit();
   EXPECT_TRUE(ponderOn.load());
   EXPECT_TRUE(tExact.load());

@@ -52,6 +52,7 @@ class SearchTest : public ::testing::Test {
   }
   void TearDown() override {
     uci = false;
+    xboard = false;
     stop = false;
     silentStop = false;
     busy = false;
@@ -71,10 +72,12 @@ class SearchTest : public ::testing::Test {
     return score;
   }
 
-  // A whole search as the search thread runs it.
+  // A whole search as the search thread runs it. An analysis search that
+  // has run out waits for the GUI's stop; here the stop is already in.
   static void RunSearch() {
     stop = false;
     silentStop = false;
+    guiReleased = true;
     busy = true;
     MainSearch();
   }
@@ -262,6 +265,14 @@ TEST_F(SearchTest, InterruptedShortIterationPrintsNoScore) {
 // resigns; a mated root resigns at once; analysis never does.
 TEST_F(SearchTest, Resignation) {
   const char* lost = "4k3/8/8/8/8/8/3PPP2/2RQKR2 b - - 0 1";
+  // UCI has no resignation: the GUI adjudicates.
+  SetFen("6Qk/5K2/8/8/8/8/8/8 b - - 0 1");
+  testing::internal::CaptureStdout();
+  RunSearch();
+  EXPECT_EQ(testing::internal::GetCapturedStdout().find("resign\n"), std::string::npos);
+
+  uci = false;
+  xboard = true;
   maxSearchDepth = 2;
   for (int search = 1; search <= 4; search++) {
     SCOPED_TRACE(search);

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "control/clock.h"
+#include "core/position.h"
+#include "core/setup.h"
+#include "protocol/uci.h"
+#include "search/tt.h"
+
+namespace {
+
+constexpr double MS = 1000.0;
+constexpr double INF = INFINITY;
+
+struct GoCase {
+  const char* words;
+  int side;
+  // What the go leaves behind.
+  double timeBase, timeRemains, timeInc;
+  int movesPerPeriod, maxNodes, maxSearchDepth;
+  bool infinite, ponder, received;
+};
+
+TEST(UciGo, WordsSetTheClockOfTheSideToMove) {
+  const GoCase cases[] = {
+      {" wtime 900 btime 800 winc 20 binc 10", WHITE, 900 * MS, 900 * MS, 20 * MS, 0, 0, 100, false,
+       false, true},
+      {" wtime 900 btime 800 winc 20 binc 10", BLACK, 800 * MS, 800 * MS, 10 * MS, 0, 0, 100, false,
+       false, true},
+      {" wtime 60000 btime 60000 movestogo 12", WHITE, 60000 * MS, 60000 * MS, 0, 12, 0, 100, false,
+       false, true},
+      {" movetime 2000", WHITE, 0, 0, 2000 * MS, 1, 0, 100, false, false, false},
+      {" depth 6", WHITE, INF, INF, 0, 0, 0, 6, false, false, false},
+      {" nodes 100000", WHITE, INF, INF, 0, 0, 100000, 100, false, false, false},
+      // depth then the side's clock loses the depth limit; the reverse keeps it.
+      {" depth 6 wtime 1000", WHITE, 1000 * MS, 1000 * MS, 0, 0, 0, 100, false, false, true},
+      {" wtime 1000 depth 6", WHITE, INF, INF, 0, 0, 0, 6, false, false, true},
+      // Words after infinite are not read.
+      {" infinite wtime 1000", WHITE, INF, INF, 0, 0, 0, 100, true, false, false},
+      {" ponder wtime 5000 btime 5000", WHITE, 5000 * MS, 5000 * MS, 0, 0, 0, 100, false, true,
+       true},
+      // Words the engine does not use are skipped; trailing separators end it.
+      {" searchmoves e2e4 d2d4 depth 3 ;; \r", WHITE, INF, INF, 0, 0, 0, 3, false, false, false},
+      {" wtime", WHITE, 0, 0, 0, 0, 0, 100, false, false, true},
+  };
+  for (const GoCase& c : cases) {
+    SCOPED_TRACE(std::string(c.words) + (c.side == WHITE ? " (white)" : " (black)"));
+    // Leftovers of a fixed time per move, which must not bound these.
+    ReadUciGo(" movetime 100");
+    timeReceived = false;
+    wtm = c.side;
+    ReadUciGo(c.words);
+    EXPECT_EQ(timeBase, c.timeBase);
+    EXPECT_EQ(timeRemains, c.timeRemains);
+    EXPECT_EQ(timeInc, c.timeInc);
+    EXPECT_EQ(movesPerPeriod, c.movesPerPeriod);
+    EXPECT_EQ(maxNodes, c.maxNodes);
+    EXPECT_EQ(maxSearchDepth, c.maxSearchDepth);
+    EXPECT_EQ(infinite.load(), c.infinite);
+    EXPECT_EQ(ponderOn.load(), c.ponder);
+    EXPECT_EQ(timeReceived.load(), c.received);
+  }
+  infinite = ponderOn = timeReceived = false;
+  wtm = WHITE;
+  SetClockDefaults();
+}
+
+TEST(UciSetoption, OnlyTheExactHashForms) {
+  const struct {
+    const char* words;
+    int entries;
+  } cases[] = {
+      {" name Hash value 128", 128 * ENTRIES_PER_MEGABYTE},
+      {" name hash value 2", 2 * ENTRIES_PER_MEGABYTE},
+      {" name HASH value 128", 2 * ENTRIES_PER_MEGABYTE},   // ignored
+      {" name Hash 128", 2 * ENTRIES_PER_MEGABYTE},         // ignored
+      {" name Threads value 4", 2 * ENTRIES_PER_MEGABYTE},  // ignored
+      {" name Hash value 0", MIN_HASH_MEGABYTES * ENTRIES_PER_MEGABYTE},
+      {" name Hash value 99999999999", MAX_HASH_MEGABYTES * ENTRIES_PER_MEGABYTE},
+  };
+  for (const auto& c : cases) {
+    CmdSetoption(c.words);
+    EXPECT_EQ(entryLimit, c.entries) << c.words;
+  }
+  ResizeHash(DEFAULT_HASH_MEGABYTES);
+}
+
+}  // namespace
