@@ -1,7 +1,5 @@
 #include "movegen/perft.h"
 
-#include <climits>
-#include <cstdlib>
 #include <sstream>
 
 #include "control/clock.h"
@@ -11,20 +9,12 @@
 #include "eval/psq.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
+#include "protocol/numbers.h"
 
 namespace {
 
 // MakeMove pushes the record of ply + 1, so it needs ply below the last.
 constexpr int MAKE_MOVE_PLY_MAX = STATE_PLY_MAX - 1;
-
-// The leading number of text as atoi reads it, saturated instead of
-// overflowing.
-int ReadDepth(const std::string& text) {
-  long value = std::strtol(text.c_str(), nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
 
 std::string Figure(double value) {
   std::ostringstream out;
@@ -61,7 +51,7 @@ void CmdPerft(const std::string& rest) {
   timer.Start();
   const double t0 = timer.ElapsedMicros();
   nodes = 0;
-  int depth = ReadDepth(rest);
+  int depth = ReadInt(rest);
   // Each level makes one move: a deeper count would run off the state
   // stack (and could never finish), so it is refused and counts nothing.
   if (depth > MAKE_MOVE_PLY_MAX + 1 - ply) depth = 0;
