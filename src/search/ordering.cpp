@@ -1,7 +1,10 @@
 #include "search/ordering.h"
 
+#include <cassert>
+
 #include "core/position.h"
 #include "eval/psq.h"
+#include "movegen/movegen.h"
 #include "movegen/see.h"
 #include "search/pv_table.h"
 #include "search/stats.h"
@@ -53,13 +56,24 @@ void ClearHistory() {
 }
 
 void OrderMoves(Move* list, int count, const Move* hashMove) {
+  assert(count <= MAX_MOVES);
   const int side = wtm;
   const bool plyKnown = PlyInTables(ply);
+  const bool hashGiven = hashMove != nullptr;
+  const Move hash = hashGiven ? *hashMove : MOVE_NONE;
   const Move killer0 = plyKnown ? killers[ply][0] : MOVE_NONE;
   const Move killer1 = plyKnown ? killers[ply][1] : MOVE_NONE;
   const Move pvMove = plyKnown ? pvTable[ply].moves[0] : MOVE_NONE;
   uint32_t largest = 0;
   uint32_t smallest = UINT32_MAX;
+  // The quiet moves the history pass will rescore, noted on the way so that
+  // it need not walk the whole list again.
+  struct Rescore {
+    int index;
+    uint32_t count;
+  };
+  Rescore rescore[MAX_MOVES];
+  int rescoreCount = 0;
 
   for (int k = 0; k < count; k++) {
     const Move m = list[k];
@@ -69,7 +83,7 @@ void OrderMoves(Move* list, int count, const Move* hashMove) {
     const PieceType type = from >= 0 ? TypeOf(board[from]) : NO_TYPE;
     const PieceCode victim = OnBoard(to) ? board[to] : EMPTY;
     unsigned score;
-    if (hashMove && SameMove(m, *hashMove)) {
+    if (hashGiven && SameMove(m, hash)) {
       score = SCORE_HASH_MOVE;
     } else if (victim != EMPTY || (flags & MOVE_PROMO_MASK)) {
       int a = pieceValue[type];
@@ -106,22 +120,20 @@ void OrderMoves(Move* list, int count, const Move* hashMove) {
       score = static_cast<unsigned>(static_cast<int>(SCORE_QUIET_BASE) + gain / 2);
     }
     list[k] = WithScore(m, score);
+    if (MoveScore(list[k]) > SCORE_QUIET_MAX || (flags & MOVE_CAPTURE) || from < 0 || !OnBoard(to))
+      continue;
+    const uint32_t h = HistoryOf(side, type, to);
+    if (h > HISTORY_MIN_COUNT) rescore[rescoreCount++] = {k, h};
   }
 
   // Quiet moves that have cut off often rank by their share of the list's
   // history range. The span is formed in 64 bits: counters from 0 to the
   // 32-bit maximum would make it wrap to 0.
   const uint64_t span = static_cast<uint64_t>(largest) - smallest + 1;
-  for (int k = 0; k < count; k++) {
-    const Move m = list[k];
-    if (MoveScore(m) > SCORE_QUIET_MAX || (MoveFlags(m) & MOVE_CAPTURE)) continue;
-    const int to = MoveTo(m);
-    const int from = MoverSquare(side, MoveIndex(m));
-    if (from < 0 || !OnBoard(to)) continue;
-    const uint32_t h = HistoryOf(side, TypeOf(board[from]), to);
-    if (h <= HISTORY_MIN_COUNT) continue;
-    const uint32_t share = (h - smallest) * SCORE_HISTORY_SPAN;  // wraps as 32-bit
-    list[k] = WithScore(m, SCORE_HISTORY_BASE + static_cast<unsigned>(share / span));
+  for (int r = 0; r < rescoreCount; r++) {
+    const uint32_t share = (rescore[r].count - smallest) * SCORE_HISTORY_SPAN;  // wraps as 32-bit
+    Move& m = list[rescore[r].index];
+    m = WithScore(m, SCORE_HISTORY_BASE + static_cast<unsigned>(share / span));
   }
 }
 

@@ -18,8 +18,14 @@ unsigned Generate(MoveList& list, bool capturesOnly) {
 Move Select(MoveList& list, unsigned index, unsigned count) {
   if (index >= count || count > static_cast<unsigned>(MAX_MOVES)) return MOVE_NONE;
   unsigned best = index;
-  for (unsigned k = index + 1; k < count; k++)
-    if (MoveScore(list[k]) > MoveScore(list[best])) best = k;
+  unsigned bestScore = MoveScore(list[index]);
+  for (unsigned k = index + 1; k < count; k++) {
+    const unsigned score = MoveScore(list[k]);
+    if (score > bestScore) {
+      best = k;
+      bestScore = score;
+    }
+  }
   std::swap(list[index], list[best]);
   return list[index];
 }
