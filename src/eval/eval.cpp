@@ -3,8 +3,6 @@
 // back as they were.
 #include "eval/eval.h"
 
-#include <cstdlib>
-
 #include "core/position.h"
 #include "eval/psq.h"
 #include "eval/terms.h"
@@ -21,7 +19,6 @@ constexpr int PHASE_SCALE = 80;
 constexpr int LONE_MINOR_PHASE = 3;
 constexpr int LONE_MINOR_WEIGHT = 4;
 constexpr int LONE_MINOR_PIECES = 3;
-constexpr int FAR_DISTANCE = 7;  // as far apart as two squares get
 
 int16_t Scaled(int16_t sum, int factor) {
   return static_cast<int16_t>(sum * factor / FIFTY_MOVE_LIMIT);
@@ -35,28 +32,6 @@ bool IsLoneMinorDraw(int phase) {
 }
 
 }  // namespace
-
-int KingSquareOf(int colour) {
-  const KingIter& king = kingIter[colour];
-  if (king.index == 0 || king.index > PieceList::MAX_PIECES) return NO_KING_SQUARE;
-  int sq = king.list->square[king.index];
-  if (!OnBoard(sq) || board[sq] != MakePiece(KING, colour)) return NO_KING_SQUARE;
-  return sq;
-}
-
-int KingDistance(int a, int b) {
-  int difference = std::abs(a - b);
-  if (difference >= KING_DISTANCE_ENTRIES) return FAR_DISTANCE;  // not two board squares
-  return kingDistance[difference];
-}
-
-void AddForColour(int16_t& sum, int colour, int d) {
-  sum = static_cast<int16_t>(colour == WHITE ? sum + d : sum - d);
-}
-
-bool HasOnlyKingAndPawns(int colour) {
-  return material.weight[colour] == material.pieces[colour] - 1;
-}
 
 int16_t Eval() {
   BoardState& state = stateStack[ply];

@@ -3,22 +3,39 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
-// The colour's king square, or NO_KING_SQUARE when the colour has no king
-// at its list's king entry (a set-up without a king, or one with so many
-// pieces that the king did not fit in the list). Terms that need a king
-// then leave that side out.
-constexpr int NO_KING_SQUARE = -1;
-int KingSquareOf(int colour);
+#include "core/position.h"
+#include "eval/psq.h"
+#include "movegen/attacks.h"
+
+// The terms find the kings with KingSquareOf (movegen/attacks.h): the
+// colour's king square, or NO_KING_SQUARE when the colour has no king at its
+// list's king entry (a set-up without a king, or one with so many pieces
+// that the king did not fit in the list). Terms that need a king then leave
+// that side out.
+
+// As far apart as two squares get.
+constexpr int FAR_DISTANCE = 7;
+
+// The helpers below run several times per evaluation, so they are inline.
 
 // King-move distance of two squares; both must be on the board.
-int KingDistance(int a, int b);
+inline int KingDistance(int a, int b) {
+  const int difference = std::abs(a - b);
+  if (difference >= KING_DISTANCE_ENTRIES) return FAR_DISTANCE;  // not two board squares
+  return kingDistance[difference];
+}
 
 // Adds d to one of the 16-bit sums, signed by colour; wraps like the sums.
-void AddForColour(int16_t& sum, int colour, int d);
+inline void AddForColour(int16_t& sum, int colour, int d) {
+  sum = static_cast<int16_t>(colour == WHITE ? sum + d : sum - d);
+}
 
 // True when the colour has nothing but its king and pawns.
-bool HasOnlyKingAndPawns(int colour);
+inline bool HasOnlyKingAndPawns(int colour) {
+  return material.weight[colour] == material.pieces[colour] - 1;
+}
 
 void PawnStructure(int us);
 // Whether a passed pawn on the file, `steps` moves short of promotion,

@@ -43,7 +43,7 @@ constexpr int NO_KING_SQUARE = -1;
 // without a king is never in check and cannot leave its king attacked.
 inline int KingSquareOf(int side) {
   const KingIter& king = kingIter[side];
-  if (king.index == 0) return NO_KING_SQUARE;
+  if (king.index == 0 || king.index > PieceList::MAX_PIECES) return NO_KING_SQUARE;
   int sq = king.KingSquare();
   if (!OnBoard(sq) || board[sq] != MakePiece(KING, side)) return NO_KING_SQUARE;
   return sq;
