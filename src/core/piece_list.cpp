@@ -31,16 +31,6 @@ void PieceList::PushFront(Square sq) {
   next[0] = static_cast<uint8_t>(i);
 }
 
-void PieceList::Unlink(int i) {
-  next[prev[i]] = next[i];
-  prev[next[i]] = prev[i];
-}
-
-void PieceList::Relink(int i) {
-  next[prev[i]] = static_cast<uint8_t>(i);
-  prev[next[i]] = static_cast<uint8_t>(i);
-}
-
 void PieceList::MoveBefore(int i, int j) {
   if (i == j) return;  // already "before itself"; relinking would cut it out
   Unlink(i);

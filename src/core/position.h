@@ -29,8 +29,17 @@ struct PieceList {
   void Clear();
   void Append(Square sq);     // link a new entry after the last one
   void PushFront(Square sq);  // link a new entry before the first one
-  void Unlink(int i);         // i keeps its own links; caller adjusts count
-  void Relink(int i);         // inverse of Unlink
+  // i keeps its own links; caller adjusts count. Inline: every capture,
+  // made or tried in an exchange, unlinks and relinks.
+  void Unlink(int i) {
+    next[prev[i]] = next[i];
+    prev[next[i]] = prev[i];
+  }
+  // Inverse of Unlink.
+  void Relink(int i) {
+    next[prev[i]] = static_cast<uint8_t>(i);
+    prev[next[i]] = static_cast<uint8_t>(i);
+  }
   void MoveBefore(int i, int j);
   void SortByValue();  // stable, by pieceValue of the piece on each square
 
