@@ -75,12 +75,23 @@ void OrderMoves(Move* list, int count, const Move* hashMove) {
   Rescore rescore[MAX_MOVES];
   int rescoreCount = 0;
 
+  // The generator lists each piece's moves together, so what belongs to the
+  // mover is looked up once per piece.
+  int mover = -1;
+  int from = -1;
+  PieceType type = NO_TYPE;
+  int fromPsq = 0;
+
   for (int k = 0; k < count; k++) {
     const Move m = list[k];
     const int to = MoveTo(m);
     const unsigned flags = MoveFlags(m);
-    const int from = MoverSquare(side, MoveIndex(m));
-    const PieceType type = from >= 0 ? TypeOf(board[from]) : NO_TYPE;
+    if (MoveIndex(m) != mover) {
+      mover = MoveIndex(m);
+      from = MoverSquare(side, mover);
+      type = from >= 0 ? TypeOf(board[from]) : NO_TYPE;
+      fromPsq = from >= 0 ? OpeningPsq(type, from, side) : 0;
+    }
     const PieceCode victim = OnBoard(to) ? board[to] : EMPTY;
     unsigned score;
     if (hashGiven && SameMove(m, hash)) {
@@ -115,8 +126,7 @@ void OrderMoves(Move* list, int count, const Move* hashMove) {
       const uint32_t h = OnBoard(to) ? HistoryOf(side, type, to) : 0;
       if (h > largest) largest = h;
       if (h < smallest) smallest = h;
-      const int gain =
-          from >= 0 && OnBoard(to) ? OpeningPsq(type, to, side) - OpeningPsq(type, from, side) : 0;
+      const int gain = from >= 0 && OnBoard(to) ? OpeningPsq(type, to, side) - fromPsq : 0;
       score = static_cast<unsigned>(static_cast<int>(SCORE_QUIET_BASE) + gain / 2);
     }
     list[k] = WithScore(m, score);
