@@ -13,19 +13,16 @@ int pawnMin[PAWN_FILES][2];
 int pawnMax[PAWN_FILES][2];
 int gameMoves = 0;
 
-// Pawns on the first or last rank cannot exist, so only ranks 1..6 are seen,
-// in the order the colour's pawns advance: the first pawn met is the least
-// advanced, the last one the most.
+// Pawns on the first or last rank cannot exist, so only ranks 1..6 are seen.
 void ComputePawnFile(int file, int colour) {
-  const PieceCode pawn = MakePiece(PAWN, colour);
-  const int forward = colour == WHITE ? RANK_STEP : -RANK_STEP;
-  int sq = MakeSquare(file, RelativeRank(1, colour));
+  PieceCode pawn = MakePiece(PAWN, colour);
   int least = PAWN_MIN_NONE;
   int most = PAWN_MAX_NONE;
-  for (int rel = 1; rel <= 6; rel++, sq += forward) {
-    if (board[sq] != pawn) continue;
-    if (least == PAWN_MIN_NONE) least = rel;
-    most = rel;
+  for (int rank = 1; rank <= 6; rank++) {
+    if (board[MakeSquare(file, rank)] != pawn) continue;
+    int rel = RelativeRank(rank, colour);
+    if (rel < least) least = rel;
+    if (rel > most) most = rel;
   }
   pawnMin[file + 1][colour] = least;
   pawnMax[file + 1][colour] = most;

@@ -1,6 +1,5 @@
 #include "search/pick_move.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "movegen/hash_move.h"
@@ -18,12 +17,15 @@ unsigned Generate(MoveList& list, bool capturesOnly) {
 // scores wins, so ties keep their order.
 Move Select(MoveList& list, unsigned index, unsigned count) {
   if (index >= count || count > static_cast<unsigned>(MAX_MOVES)) return MOVE_NONE;
-  // The best score first, a plain maximum the compiler can vectorise; then
-  // the first move that has it.
-  unsigned top = 0;
-  for (unsigned k = index; k < count; k++) top = std::max(top, MoveScore(list[k]));
   unsigned best = index;
-  while (MoveScore(list[best]) != top) best++;
+  unsigned bestScore = MoveScore(list[index]);
+  for (unsigned k = index + 1; k < count; k++) {
+    const unsigned score = MoveScore(list[k]);
+    if (score > bestScore) {
+      best = k;
+      bestScore = score;
+    }
+  }
   std::swap(list[index], list[best]);
   return list[index];
 }
