@@ -20,6 +20,7 @@ bool ListIsConsistent(int colour, std::string* why) {
   if (list.used > PieceList::MAX_PIECES || list.count > list.used)
     return Fail(why, side + " list: used/count out of range");
   bool listed[BOARD_CELLS] = {};
+  bool linkedIndex[PieceList::MAX_PIECES + 1] = {};
   bool seenOfficer = false;
   int linked = 0;
   int prev = 0;
@@ -31,13 +32,21 @@ bool ListIsConsistent(int colour, std::string* why) {
       return Fail(why, side + " list: entry on " + SquareName(sq) + " without its piece");
     if (listed[sq]) return Fail(why, side + " list: square listed twice");
     listed[sq] = true;
+    linkedIndex[i] = true;
     if (IsPawn(board[sq]) && seenOfficer) return Fail(why, side + " list: pawn after a piece");
     if (!IsPawn(board[sq])) seenOfficer = true;
     prev = i;
   }
   if (linked != list.count) return Fail(why, side + " list: count mismatch");
   if (list.Last() != prev) return Fail(why, side + " list: last entry mismatch");
-  if (kingIter[colour].index != list.Last() || kingIter[colour].list != &pieceLists[colour])
+  // The king entry is the last one. Only set-ups no game reaches (a side
+  // without a king, or left in check with the other side to move) let a
+  // capture take that entry's piece: the entry then stays where it is,
+  // unlinked like any captured one, and nothing reads it as a king.
+  const KingIter& king = kingIter[colour];
+  const bool kingEntryTaken =
+      king.index != 0 && king.index <= list.used && !linkedIndex[king.index];
+  if ((king.index != list.Last() && !kingEntryTaken) || king.list != &pieceLists[colour])
     return Fail(why, side + " list: king entry is not the last entry");
 
   int pieces = 0, weight = 0;

@@ -1,0 +1,54 @@
+// The whole-position check accepts every state the engine reaches, also from
+// set-ups no game reaches, and still reports a king entry gone astray.
+#include "core/consistency.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/hand_moves.h"
+#include "core/make_move.h"
+#include "core/position.h"
+#include "core/setup.h"
+
+namespace {
+
+// The piece at the king entry is taken: the entry is unlinked like any
+// captured one and is no longer the last.
+TEST(ConsistencyTest, KingEntryTakenInBrokenSetUps) {
+  struct Case {
+    const char* fen;
+    const char* capture;
+  };
+  const Case cases[] = {
+      // White without a king: its queen, the king entry, is taken (found by
+      // the command fuzzer as a game move).
+      {"6k1/5Q2/8/8/8/8/8/8 b - - 0 1", "g8f7"},
+      // Black's king left in check with White to move.
+      {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1", "e7e8"},
+  };
+  NewGame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    ASSERT_TRUE(SetupPosition(c.fen));
+    const Move move = HandMove(c.capture, MOVE_CAPTURE);
+    ASSERT_NE(MoveIndex(move), 0u);
+    MakeMove(move);
+    std::string why;
+    EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+    UnmakeMove(move);
+    EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+  }
+}
+
+TEST(ConsistencyTest, KingEntryOnAnotherLinkedEntryIsReported) {
+  NewGame();
+  ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
+  kingIter[WHITE].index = static_cast<uint8_t>(pieceLists[WHITE].First());  // the queen
+  std::string why;
+  EXPECT_FALSE(PositionIsConsistent(&why));
+  EXPECT_EQ(why, "white list: king entry is not the last entry");
+  SetKingIters();
+}
+
+}  // namespace
