@@ -69,7 +69,10 @@ uint8_t PlausibleRights(uint8_t rights) {
 
 // The en-passant file is kept only when a pawn of the side to move stands
 // beside the double-stepped pawn. Squares off the a..h files or off the
-// board hold no pawn.
+// board hold no pawn. The capture is made as if the enemy pawn had just
+// passed over the empty square behind it: a text that names a file without
+// that pawn there, or with the square taken, would have the capture take
+// what is not there, and its take-back put down a pawn that never was.
 uint8_t EnPassantFile(char fileChar, char rankChar) {
   int file = fileChar - 'a';
   if (file < 0 || file > 7) return 0;
@@ -78,7 +81,10 @@ uint8_t EnPassantFile(char fileChar, char rankChar) {
   PieceCode pawn = MakePiece(PAWN, wtm);
   bool left = file > 0 && board[MakeSquare(file - 1, rank)] == pawn;
   bool right = file < 7 && board[MakeSquare(file + 1, rank)] == pawn;
-  return (left || right) ? static_cast<uint8_t>(file + 1) : 0;
+  int passed = rank + (wtm == WHITE ? 1 : -1);
+  bool doubleStep = board[MakeSquare(file, rank)] == MakePiece(PAWN, 1 - wtm) && passed >= 0 &&
+                    passed <= 7 && board[MakeSquare(file, passed)] == EMPTY;
+  return (left || right) && doubleStep ? static_cast<uint8_t>(file + 1) : 0;
 }
 
 // Counted from the board, not from the letters read: a '/' goes back to the

@@ -83,6 +83,12 @@ TEST_F(FenTest, ReadsCastlingEnPassantAndClockFields) {
       {"4k3/8/8/8/4P3/8/8/4K3 b - e3 7 1", 0, 0, 7, BLACK},
       // White to move, d6 with a white pawn beside d5.
       {"4k3/8/8/2Pp4/8/8/8/4K3 w - d6 3", 0, 4, 3, WHITE},
+      // No pawn to take, or the square it passed over taken: taking it
+      // would lose a piece or leave a pawn behind (found by the fuzzer).
+      {"4k3/8/8/4P3/8/8/8/6K1 w - f6 0 1", 0, 0, 0, WHITE},
+      {"4k3/8/5n2/4Pp2/8/8/8/6K1 w - f6 0 1", 0, 0, 0, WHITE},
+      {"4k3/8/8/8/3p4/8/8/4K3 b - e3 0 1", 0, 0, 0, BLACK},
+      {"4k3/8/8/8/3pP3/4N3/8/4K3 b - e3 0 1", 0, 0, 0, BLACK},
       // Squares off the board or off the files: never an en-passant file.
       {"4k3/8/8/6pP/8/8/8/4K3 w - i6 0 1", 0, 0, 0, WHITE},
       {"4k3/8/8/Pp6/8/8/8/4K3 w - z9 0 1", 0, 0, 0, WHITE},
