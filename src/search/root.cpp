@@ -202,8 +202,12 @@ void InitSearch() {
 void ReleasePosition() {
   if (positionReleased) return;
   positionReleased = true;
-  // A search ended without a move leaves no analysis mode behind.
-  if (silentStop) infinite = false;
+  // Analysis and pondering belong to the go that asked for them: a search
+  // started next by anything else (a move line, xboard's go) must not wait
+  // for a stop that no GUI sends. Cleared before busy, so that the GUI's
+  // next go, accepted once busy is clear, sets them afresh.
+  infinite = false;
+  ponderOn = false;
   busy = false;
 }
 

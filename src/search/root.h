@@ -59,7 +59,8 @@ int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta);
 void PrepareRootMoves(bool inCheck);
 // Called by the result output once the engine's move has been read from
 // pvTable and (outside UCI) played into the game, before the result line is
-// written: clears busy, so the GUI's immediate answer is accepted. After
-// this call the search thread touches neither the position nor the search
-// tables. A second call in the same search does nothing.
+// written: clears infinite, ponderOn and then busy, so the GUI's immediate
+// answer is accepted and starts a search of its own kind. After this call
+// the search thread touches neither the position nor the search tables. A
+// second call in the same search does nothing.
 void ReleasePosition();
