@@ -31,17 +31,21 @@ void RunMainLoop(std::istream& in) {
       quit = true;
       break;
     }
-    if (DispatchCommand(line)) continue;
-    if (busy || !LooksLikeMove(line)) {
-      WriteLine("Unknown command: " + line);
-      continue;
-    }
-    if (!ParseMoveText(line.c_str())) {
-      WriteLine("Illegal move");
-      continue;
-    }
-    if (forceMode) continue;
-    StartSearchThread();
+    RunLine(line);
   }
   if (busy || searchThread.joinable()) WaitSearchThread();
+}
+
+void RunLine(const std::string& line) {
+  if (DispatchCommand(line)) return;
+  if (busy || !LooksLikeMove(line)) {
+    WriteLine("Unknown command: " + line);
+    return;
+  }
+  if (!ParseMoveText(line.c_str())) {
+    WriteLine("Illegal move");
+    return;
+  }
+  if (forceMode) return;
+  StartSearchThread();
 }

@@ -3,10 +3,14 @@
 
 #include <atomic>
 #include <istream>
+#include <string>
 
 extern std::atomic<bool> quit;
 
 // Reads and runs lines until quit is set or the input ends.
 void RunMainLoop(std::istream& in);
+// One input line: a command, or else the opponent's move, which the engine
+// answers unless in force mode.
+void RunLine(const std::string& line);
 // Ends the running search without a move and joins its thread.
 void WaitSearchThread();
