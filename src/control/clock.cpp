@@ -1,7 +1,9 @@
 #include "control/clock.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "core/position.h"
 #include "protocol/uci.h"
@@ -64,8 +66,11 @@ void TimeAllot() {
   } else {
     movesInPeriod = static_cast<int>(static_cast<unsigned>(gameMoves / 2) %
                                      static_cast<unsigned>(movesPerPeriod));
-    // UCI's movestogo already counts what is left of the period.
-    movesToGo = uci ? movesPerPeriod : movesPerPeriod - movesInPeriod;
+    // UCI's movestogo already counts what is left of the period. A negative
+    // period (an odd level) stops at the lowest int rather than overflow.
+    movesToGo = uci ? movesPerPeriod
+                    : static_cast<int>(std::max<int64_t>(
+                          INT_MIN, static_cast<int64_t>(movesPerPeriod) - movesInPeriod));
   }
 
   if (timeBase == 0) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/position.h"
 #include "protocol/uci.h"
 
@@ -48,6 +50,10 @@ TEST(TimeAllot, Examples) {
        78, 1, 0.03 * SEC, 0.12 * SEC, true},
       {"UCI movestogo counts what is left", 10, 60 * SEC, 60 * SEC, 0, 0, true, false, true, 30, 10,
        3 * SEC, 60 * SEC, false},
+      // level -2147483648 ... after a move: the moves to go stay at the
+      // lowest int instead of overflowing (found by the command fuzzer).
+      {"a period of INT_MIN moves", INT_MIN, 300 * SEC, 300 * SEC, 0, 0, true, false, false, 2,
+       INT_MIN, 0, 300 * SEC, true},
   };
   for (const AllotCase& c : cases) {
     SCOPED_TRACE(c.name);
