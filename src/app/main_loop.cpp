@@ -21,19 +21,24 @@ void WaitSearchThread() {
 void RunMainLoop(std::istream& in) {
   std::string line;
   while (!quit) {
-    // Lines are read whole, whatever their length. The end of the input
-    // means the GUI is gone or the script has ended: a search with a bound
-    // still finishes and reports its move, an endless one is stopped and
-    // reports it; then the program ends instead of spinning.
+    // Lines are read whole, whatever their length.
     if (!std::getline(in, line)) {
-      if (busy && (infinite || ponderOn)) CmdStop("");
-      if (searchThread.joinable()) searchThread.join();
-      quit = true;
+      EndOfInput();
       break;
     }
     RunLine(line);
   }
   if (busy || searchThread.joinable()) WaitSearchThread();
+}
+
+void EndOfInput() {
+  // The GUI is gone or the script has ended: a search with a bound still
+  // finishes and reports its move, an endless one (analysis, pondering, or
+  // one whose settings bound nothing, as go nodes 0 does) is stopped and
+  // reports it; then the program ends instead of spinning.
+  if (busy && (infinite || ponderOn || !searchLimited)) CmdStop("");
+  if (searchThread.joinable()) searchThread.join();
+  quit = true;
 }
 
 void RunLine(const std::string& line) {

@@ -12,5 +12,7 @@ void RunMainLoop(std::istream& in);
 // One input line: a command, or else the opponent's move, which the engine
 // answers unless in force mode.
 void RunLine(const std::string& line);
+// What the end of the input does: ends or waits for the search, sets quit.
+void EndOfInput();
 // Ends the running search without a move and joins its thread.
 void WaitSearchThread();

@@ -123,6 +123,13 @@ void TimeCheck() {
   }
 }
 
+bool SearchHasLimit() {
+  // From a finite clock the allotment is finite, and the soft limit between
+  // iterations (if not a hard one) ends the search.
+  return maxNodes != 0 || maxSearchDepth < DEFAULT_MAX_DEPTH ||
+         (std::isfinite(timeRemains) && std::isfinite(timeBase) && std::isfinite(timeInc));
+}
+
 void OnPonderhit() {
   // On the main thread, while the search thread reads the same timer: a
   // read that writes nothing. searchStart is a few microseconds after the

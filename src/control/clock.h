@@ -45,5 +45,8 @@ void SetClockDefaults();
 void TimeAllot();
 // The stop test inside the tree: node limit or hard time limit.
 void TimeCheck();
+// Whether the settings alone end a search that neither analyses nor ponders:
+// a node or depth limit, or a finite clock.
+bool SearchHasLimit();
 // The GUI's opponent played the expected move during a ponder search.
 void OnPonderhit();

@@ -289,12 +289,14 @@ void MainSearch() {
 }
 
 std::string searchRootFen;
+bool searchLimited = true;
 std::atomic<bool> guiReleased{false};
 
 void StartSearchThread() {
   // At most one search thread: the last one has finished or is finishing.
   if (searchThread.joinable()) searchThread.join();
   searchRootFen = FenString();
+  searchLimited = SearchHasLimit();
   guiReleased = false;
   stop = false;
   silentStop = false;

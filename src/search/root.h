@@ -31,6 +31,9 @@ extern std::thread searchThread;
 // The position the running search started from, as FEN: what `fen` shows
 // while the search thread owns (and keeps changing) the board.
 extern std::string searchRootFen;
+// Whether the running search ends by itself (SearchHasLimit when it was
+// started); main thread only.
+extern bool searchLimited;
 // The GUI has sent stop or ponderhit for the running search: an analysis
 // or ponder search that has run out may now report its move.
 extern std::atomic<bool> guiReleased;

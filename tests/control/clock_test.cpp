@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 
 #include "core/position.h"
 #include "protocol/uci.h"
@@ -75,6 +77,35 @@ TEST(TimeAllot, Examples) {
   }
   uci = false;
   gameMoves = 0;
+  SetClockDefaults();
+}
+
+// What ends a search at the end of the input when nothing else would.
+TEST(SearchHasLimit, NodesDepthOrAFiniteClock) {
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    int maxNodes, maxSearchDepth;
+    double timeBase, timeRemains, timeInc;
+    bool limited;
+  };
+  const Case cases[] = {
+      {"the start-up clock", 0, DEFAULT_MAX_DEPTH, 300 * SEC, 300 * SEC, 0, true},
+      {"go depth 6", 0, 6, INF, INF, 0, true},
+      {"go nodes 100000", 100000, DEFAULT_MAX_DEPTH, INF, INF, 0, true},
+      {"go nodes 0", 0, DEFAULT_MAX_DEPTH, INF, INF, 0, false},
+      {"st 1e400", 0, DEFAULT_MAX_DEPTH, 0, 0, INF, false},
+      {"time nan", 0, DEFAULT_MAX_DEPTH, 300 * SEC, std::nan(""), 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    maxNodes = c.maxNodes;
+    maxSearchDepth = c.maxSearchDepth;
+    timeBase = c.timeBase;
+    timeRemains = c.timeRemains;
+    timeInc = c.timeInc;
+    EXPECT_EQ(SearchHasLimit(), c.limited);
+  }
   SetClockDefaults();
 }
 
