@@ -40,9 +40,13 @@ bool UpdateCastlingRights(Move move, Square from) {
   const Square to = MoveTo(move);
   const uint8_t old = s.castling;
   uint8_t rights = old;
-  if (MoveIndex(move) == kingIter[own].index) rights &= ~OwnRights(own);
+  // Any king of the mover, not only the one at the king entry: a set-up may
+  // hold two. A king taken (only in set-ups no game reaches) takes its
+  // side's rights with it.
+  if (board[from] == MakePiece(KING, own)) rights &= ~OwnRights(own);
   if (board[from] == MakePiece(ROOK, own)) rights &= ~RookHomeRight(from, own);
   if (board[to] == MakePiece(ROOK, 1 - own)) rights &= ~RookHomeRight(to, 1 - own);
+  if (board[to] == MakePiece(KING, 1 - own)) rights &= ~OwnRights(1 - own);
   s.castling = rights;
   if (rights != old) reversibleMoves = 0;
 

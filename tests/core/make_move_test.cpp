@@ -177,6 +177,11 @@ TEST_F(MakeMoveTest, SingleMovesAndTheirTakeBacks) {
       {castles, "a1a8", CAP, "R3k2r/8/8/8/8/8/8/4K2R", CASTLE_WK | CASTLE_BK, 0, 0},
       {castlesBlack, "h8h1", CAP, "r3k3/8/8/8/8/8/8/R3K2r", CASTLE_WQ | CASTLE_BQ, 0, 0},
       {"r3k2r/8/8/8/8/8/8/3RK2R w Kkq - 7 1", "d1c1", 0, "r3k2r/8/8/8/8/8/8/2R1K2R", 13, 0, 8},
+      // Set-ups no game reaches: a second king leaves e1 (the king entry is
+      // the one on f8; found by the command fuzzer), a king is taken at home.
+      {"5K2/8/8/8/8/8/8/R3K2R w KQ - 7 1", "e1f1", 0, "5K2/8/8/8/8/8/8/R4K1R", 0, 0, 0},
+      {"r3k2r/8/8/8/8/8/4q3/R3K2R b KQkq - 7 1", "e2e1", CAP, "r3k2r/8/8/8/8/8/8/R3q2R",
+       CASTLE_BK | CASTLE_BQ, 0, 0},
       // A double step opens en passant only beside an enemy pawn; the cells
       // beyond the a- and h-files are off the board.
       {"4k3/8/8/8/3p4/8/4P3/4K3 w - - 5 1", "e2e4", 0, "4k3/8/8/8/3pP3/8/8/4K3", 0, 5, 0},
