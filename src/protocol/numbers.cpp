@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 int ReadInt(const std::string& text) {
@@ -21,4 +22,10 @@ int ReadInt(const std::string& text) {
   return static_cast<int>(negative ? -value : value);
 }
 
-double ReadDouble(const std::string& text) { return std::atof(text.c_str()); }
+double ReadDouble(const std::string& text) {
+  // "nan" is a number to the C library, and a NaN clock compares false with
+  // every limit: the search it times would never stop for time, nor would
+  // the searches after it until the setting came again.
+  double value = std::atof(text.c_str());
+  return std::isnan(value) ? 0 : value;
+}

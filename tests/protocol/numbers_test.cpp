@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -23,6 +24,19 @@ TEST(ReadInt, ReadsAsFarAsItCanAndClamps) {
       {"-2147483648", INT_MIN},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadInt(c.text), c.value) << c.text;
+}
+
+TEST(ReadDouble, ReadsAsFarAsItCanAndNeverGivesNaN) {
+  const struct {
+    const char* text;
+    double value;
+  } cases[] = {
+      {"2.5", 2.5}, {" -0.1x", -0.1}, {"", 0},       {"abc", 0},
+      {"nan", 0},   {"-NaN(1)", 0},   {"1e3", 1000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReadDouble(c.text), c.value) << c.text;
+  // Infinity stays: an endless clock, which ?, stop and the end of input still end.
+  EXPECT_EQ(ReadDouble("1e400"), HUGE_VAL);
 }
 
 }  // namespace
