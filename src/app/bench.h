@@ -6,6 +6,7 @@
 #include <string>
 
 // Runs the benchmark and prints "N nodes M nps" as its last line. The
-// position, settings and table size are restored afterwards.
+// settings and table size are restored afterwards; the game is not: the
+// benchmark leaves a new game, as `new` would (without its totals line).
 void RunBench();
 void CmdBench(const std::string& rest);

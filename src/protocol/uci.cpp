@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <thread>
 
 #include "app/tokenize.h"
 #include "control/clock.h"
@@ -151,6 +152,11 @@ void ReadUciGo(const std::string& rest) {
 void CmdPonderhit(const std::string&) {
   // Without a search there is nothing to turn into a normal one.
   if (!busy) return;
+  // Sent right behind its go, it would otherwise weigh the last search's
+  // timer and allotment: wait the moment until this search has its own.
+  while (busy && !searchTimed) std::this_thread::yield();
+  // Only a ponder search ends on ponderhit; an analysis waits for stop.
+  if (!busy || !ponderOn) return;
   OnPonderhit();
   guiReleased = true;
 }

@@ -216,6 +216,7 @@ void MainSearch() {
   busy = true;
   positionReleased = false;
   InitSearch();
+  searchTimed = true;
   // 2. Even a search stopped at once must name a legal move.
   iterDepth = FIRST_ITERATION;
   rootCount = 0;
@@ -268,9 +269,12 @@ void MainSearch() {
   else
     resignCount = 0;
   // 4.3 Give up when mated for certain, or when lost search after search.
-  //     UCI has no resignation: the GUI adjudicates.
+  //     UCI has no resignation: the GUI adjudicates. Mated with no move
+  //     to try resigns even when stopped at once, since there is no move
+  //     to print instead.
+  const bool mated = rootCount == 0 && SideToMoveInCheck();
   if (!uci && !infinite &&
-      ((!stop && score < -MATE_THRESHOLD) ||
+      ((!stop && score < -MATE_THRESHOLD) || mated ||
        (score < RESIGN_SCORE && resignCount > RESIGN_SEARCHES)))
     WriteLine("resign");
   // 4.4 The game's totals.
@@ -291,6 +295,7 @@ void MainSearch() {
 std::string searchRootFen;
 bool searchLimited = true;
 std::atomic<bool> guiReleased{false};
+std::atomic<bool> searchTimed{false};
 
 void StartSearchThread() {
   // At most one search thread: the last one has finished or is finishing.
@@ -298,6 +303,7 @@ void StartSearchThread() {
   searchRootFen = FenString();
   searchLimited = SearchHasLimit();
   guiReleased = false;
+  searchTimed = false;
   stop = false;
   silentStop = false;
   busy = true;

@@ -37,6 +37,9 @@ extern bool searchLimited;
 // The GUI has sent stop or ponderhit for the running search: an analysis
 // or ponder search that has run out may now report its move.
 extern std::atomic<bool> guiReleased;
+// Set once the running search has started its timer and made its
+// allotment; cleared when the next search is started.
+extern std::atomic<bool> searchTimed;
 
 // On the main thread: joins a finished search thread, marks the search as
 // running (busy set, stop and silentStop clear) and starts MainSearch in a
