@@ -1,8 +1,8 @@
 // libFuzzer target: each input is a session of command lines, run in-process
 // through the main loop's own step (RunLine), so set-ups, move lists, clock
 // settings, perft, eval and short searches all see arbitrary text. Every
-// line's cost is bounded first: searches are held to a few plies, perft to a
-// small depth, the table to a few megabytes. A search is waited for before
+// line's cost is bounded first: searches are held to a few plies and a node
+// count, perft to a small depth, the table to a few megabytes. A search is waited for before
 // the next line; an endless one (analysis, pondering) is given the lines
 // that follow once it has done its iterations and only waits for the GUI,
 // so one line never races another and a run is repeatable. After every
@@ -44,6 +44,11 @@ namespace {
 // What one line may cost.
 constexpr int FUZZ_MAX_DEPTH = 3;
 constexpr int FUZZ_MAX_NODES = 4000;
+// Any search at all: a few plies are cheap in a real position, but a set-up
+// with dozens of queens makes quiescence search millions of nodes at depth 2
+// (seconds per search, a timeout with a dozen searches). A node count, not a
+// clock, keeps a run repeatable.
+constexpr int FUZZ_SEARCH_NODES = 20000;
 constexpr int FUZZ_MAX_PERFT = 3;
 constexpr int FUZZ_MAX_HASH_MEGABYTES = 4;
 // Searches and perft counts per input; the lines after the last are not run.
@@ -125,7 +130,8 @@ bool SearchIsBounded() {
 
 // A UCI go names its own limits, and clock words lift the depth limit: depth
 // and node values are held down, and a go that is still unbounded gets a
-// depth ahead of any infinite (after which nothing is read).
+// depth ahead of any infinite (after which nothing is read); every go gets
+// the node cap of any search.
 std::string BoundUciGo(const std::string& rest) {
   std::vector<std::string> words = Words(rest);
   size_t endless = std::string::npos;  // where "infinite" ends the words read
@@ -149,15 +155,22 @@ std::string BoundUciGo(const std::string& rest) {
   }
   // Reading the words twice leaves the settings as reading them once does.
   ReadUciGo(" " + Joined(words));
-  if (SearchIsBounded()) return "go " + Joined(words);
   if (endless == std::string::npos) endless = words.size();
-  words.insert(words.begin() + static_cast<long>(endless),
-               {"depth", std::to_string(FUZZ_MAX_DEPTH)});
-  ReadUciGo(" " + Joined(words));
-  if (SearchIsBounded()) return "go " + Joined(words);
-  const std::string bounded = " depth " + std::to_string(FUZZ_MAX_DEPTH);
-  ReadUciGo(bounded);
-  return "go" + bounded;
+  const auto insert = [&](const char* word, int value) {
+    words.insert(words.begin() + static_cast<long>(endless), {word, std::to_string(value)});
+    endless += 2;
+    ReadUciGo(" " + Joined(words));
+  };
+  if (!SearchIsBounded()) insert("depth", FUZZ_MAX_DEPTH);
+  if (!SearchIsBounded()) {
+    words.clear();
+    endless = 0;
+    insert("depth", FUZZ_MAX_DEPTH);
+  }
+  // Clock, depth and movetime words clear the node limit, so the cap goes
+  // last among the words read.
+  if (maxNodes == 0 || maxNodes > FUZZ_SEARCH_NODES) insert("nodes", FUZZ_SEARCH_NODES);
+  return "go " + Joined(words);
 }
 
 // The line to run in place of raw; false to skip it.
@@ -187,6 +200,7 @@ bool BoundLine(const std::string& raw, std::string& line) {
 // Between lines the limits a later search would use stay small.
 void BoundLimits() {
   if (maxSearchDepth > FUZZ_MAX_DEPTH) maxSearchDepth = FUZZ_MAX_DEPTH;
+  if (maxNodes == 0 || maxNodes > FUZZ_SEARCH_NODES) maxNodes = FUZZ_SEARCH_NODES;
 }
 
 // ---- Checks.
