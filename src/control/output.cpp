@@ -3,13 +3,16 @@
 #include <climits>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 #include "control/clock.h"
 #include "control/console.h"
 #include "core/make_move.h"
+#include "core/draw.h"
 #include "core/position.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
+#include "movegen/hash_move.h"
 #include "protocol/move_input.h"
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
@@ -71,10 +74,10 @@ std::string ShortAlgebraic(Move move) {
 // divides by zero.
 int32_t Percent(uint64_t c, uint64_t b) { return static_cast<int32_t>(c / (b / 100 + 1)); }
 
-void PrintStatistics() {
+void AppendStatistics(std::vector<std::string>& lines) {
   std::ostringstream out;
-  auto line = [&out]() {
-    WriteLine(out.str());
+  auto line = [&out, &lines]() {
+    lines.push_back(out.str());
     out.str("");
   };
   out << "( nodes = " << nodes << ", cuts = [";
@@ -134,15 +137,42 @@ std::string Disambiguation(Move move) {
   return fileText + rankText;
 }
 
-std::string PvText(int row) {
-  int n = pvTable[ply].length;
+// A GUI checks every move of a printed line and rejects the line at the
+// first one it cannot play; the search's rows can hold such moves (the
+// quiescence search does not refute every capture that exposes its own king).
+// So the line ends before a move that is not legal where it would be played,
+// and at the fifty-move draw: a GUI stops reading after it. A mate or a
+// stalemate needs no test of its own: no move after it is legal.
+int PlayablePvLength(int row) {
+  int n = pvTable[row].length;
   if (n > PV_MOVES_MAX) n = PV_MOVES_MAX;
+  int made = 0;
+  while (made < n && ply <= STATE_PLY_MAX - 1) {
+    Move move = pvTable[row].moves[made];
+    if (!HashMoveValid(move, wtm)) break;
+    int king = KingSquareOf(wtm);
+    bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
+    stateStack[ply].savedValOpn = valOpn;
+    stateStack[ply].savedValEnd = valEnd;
+    MakeMove(move);
+    if (!MoveIsLegal(move, inCheck)) {
+      UnmakeMove(move);
+      break;
+    }
+    made++;
+    if (reversibleMoves >= FIFTY_MOVE_PLIES) break;
+  }
+  for (int i = made - 1; i >= 0; i--) UnmakeMove(pvTable[row].moves[i]);
+  return made;
+}
+
+std::string PvText(int row) {
+  const int n = PlayablePvLength(row);
   std::string text;
   bool uciForm = UciMode();
   // Each move is written in its own position, so the line is played out on
   // the board and taken back afterwards.
-  int made = 0;
-  for (int i = 0; i < n && ply <= STATE_PLY_MAX - 1; i++, made++) {
+  for (int i = 0; i < n; i++) {
     Move move = pvTable[row].moves[i];
     if (uciForm) {
       char coord[MOVE_TEXT_SIZE];
@@ -156,7 +186,7 @@ std::string PvText(int row) {
     stateStack[ply].savedValEnd = valEnd;
     MakeMove(move);
   }
-  for (int i = made - 1; i >= 0; i--) UnmakeMove(pvTable[row].moves[i]);
+  for (int i = n - 1; i >= 0; i--) UnmakeMove(pvTable[row].moves[i]);
   return text;
 }
 
@@ -198,44 +228,55 @@ void PrintSearchStart() {
   WriteLine("Ply Value  Time    Nodes        Principal Variation");
 }
 
-void PrintSearchResult() {
+void PrintSearchResult(bool resign) {
+  // Every line is composed first and written only once the position is
+  // handed back (busy clear): a GUI answers the last line of a search at
+  // once, and its answer must not find the engine still busy.
+  std::vector<std::string> lines;
+  if (resign) lines.push_back("resign");
+  auto deliver = [&lines]() {
+    ReleasePosition();
+    for (const std::string& line : lines) WriteLine(line);
+  };
+  // Ended by new, force, result or quit: no move.
+  if (silentStop) {
+    deliver();
+    return;
+  }
   // No legal move: nothing to deliver. Under UCI the null move; elsewhere
-  // a mate stands as the "resign" already printed, a stalemate is claimed.
+  // a mate stands as the "resign" already composed, a stalemate is claimed.
   if (pvTable[0].length == 0 || rootCount == 0) {
     int king = KingSquareOf(wtm);
     bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
-    ReleasePosition();
     if (UciMode())
-      WriteLine("bestmove 0000");
+      lines.push_back("bestmove 0000");
     else if (!inCheck)
-      WriteLine("1/2-1/2 {Stalemate}");
+      lines.push_back("1/2-1/2 {Stalemate}");
+    deliver();
     return;
   }
   char best[MOVE_TEXT_SIZE];
   MoveToText(pvTable[0].moves[0], wtm, best);
   if (UciMode()) {
     std::string line = std::string("bestmove ") + best;
-    if (pvTable[0].length > 1) {
+    // The ponder move is the GUI's to play: only a legal one is named.
+    if (PlayablePvLength(0) > 1) {
       char ponder[MOVE_TEXT_SIZE];
       MoveToText(pvTable[0].moves[1], 1 - wtm, ponder);
       line += std::string(" ponder ") + ponder;
     }
-    ReleasePosition();
-    WriteLine(line);
+    lines.push_back(line);
+    deliver();
     return;
   }
   bool played = ParseMoveText(best);
   if (!played) {
-    WriteLine("tellusererror err01");
-    WriteLine("resign");
+    lines.push_back("tellusererror err01");
+    lines.push_back("resign");
   }
-  if (xboard) {
-    // The GUI answers the move line at once: the game position is final.
-    ReleasePosition();
-    WriteLine(std::string("move ") + best);
-    return;
-  }
-  WriteLine(std::string("move ") + best);
-  PrintStatistics();
-  ReleasePosition();
+  lines.push_back(std::string("move ") + best);
+  // The console's statistics describe this search: composed before the
+  // next one can start and zero them.
+  if (!xboard) AppendStatistics(lines);
+  deliver();
 }

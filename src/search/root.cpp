@@ -273,23 +273,17 @@ void MainSearch() {
   //     to try resigns even when stopped at once, since there is no move
   //     to print instead.
   const bool mated = rootCount == 0 && SideToMoveInCheck();
-  if (!uci && !infinite &&
-      ((!stop && score < -MATE_THRESHOLD) || mated ||
-       (score < RESIGN_SCORE && resignCount > RESIGN_SEARCHES)))
-    WriteLine("resign");
+  const bool resign = !uci && !infinite &&
+                      ((!stop && score < -MATE_THRESHOLD) || mated ||
+                       (score < RESIGN_SCORE && resignCount > RESIGN_SEARCHES));
   // 4.4 The game's totals.
   totalTime += tSpent;
   totalNodes += nodes;
   searchTimer.Stop();
-  // 4.5 Ended by new, force, result or quit: no move.
-  if (silentStop) {
-    ReleasePosition();
-    return;
-  }
-  // 4.6 Report the move; the output hands the position back as soon as the
-  //     move is played, before the result line.
-  PrintSearchResult();
-  ReleasePosition();
+  // 4.5 Report: the output plays the move, hands the position back, then
+  //     writes the lines (none of them after new, force, result or quit but
+  //     a resignation).
+  PrintSearchResult(resign);
 }
 
 std::string searchRootFen;
