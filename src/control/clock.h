@@ -43,8 +43,8 @@ extern double tEmergency;
 // With a clock running: the elapsed time at which the tree stops whatever
 // the soft limit says; NO_EMERGENCY_LIMIT otherwise.
 extern double tEmergency;
-extern double tSpent;               // time used by the current (or last) search
-extern double searchStart;          // searchTimer reading at the search's start
+extern double tSpent;       // time used by the current (or last) search
+extern double searchStart;  // searchTimer reading at the search's start
 extern uint64_t nodes;
 extern Timer searchTimer;
 

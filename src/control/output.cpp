@@ -7,8 +7,8 @@
 
 #include "control/clock.h"
 #include "control/console.h"
-#include "core/make_move.h"
 #include "core/draw.h"
+#include "core/make_move.h"
 #include "core/position.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"

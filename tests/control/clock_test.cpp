@@ -158,7 +158,7 @@ TEST(TimeCheck, HardLimitStopsWithTheMarginLeft) {
 // the allotment, so short fixed times are searched instead of thrown away.
 TEST(HardLimitMargin, FiftyMillisecondsOrAQuarter) {
   const double cases[][2] = {
-      {1000 * SEC, 0.05 * SEC}, {0.2 * SEC, 0.05 * SEC}, {0.1 * SEC, 0.025 * SEC},
+      {1000 * SEC, 0.05 * SEC},  {0.2 * SEC, 0.05 * SEC},    {0.1 * SEC, 0.025 * SEC},
       {0.02 * SEC, 0.005 * SEC}, {0.01 * SEC, 0.0025 * SEC}, {0, 0},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(HardLimitMargin(c[0]), c[1]) << c[0];
@@ -179,8 +179,10 @@ TEST(TimeAllot, EmergencyLimitWithARunningClock) {
   const Case cases[] = {
       {"10+0.1 with 5.5 s left", 0, 5.527 * SEC, 5.527 * SEC, 0.1 * SEC, 60, 0.3 * 5.527 * SEC},
       {"1+0.01 at the start", 0, 1 * SEC, 1 * SEC, 0.01 * SEC, 0, 0.3 * SEC},
-      {"nearly out: the clock's last quarter", 0, 1 * SEC, 0.05 * SEC, 0.01 * SEC, 90, 0.0125 * SEC},
-      {"last move of a period: the clock less the margin", 40, 300 * SEC, 1 * SEC, 0, 78, 0.9 * SEC},
+      {"nearly out: the clock's last quarter", 0, 1 * SEC, 0.05 * SEC, 0.01 * SEC, 90,
+       0.0125 * SEC},
+      {"last move of a period: the clock less the margin", 40, 300 * SEC, 1 * SEC, 0, 78,
+       0.9 * SEC},
       {"st 4", 1, 0, 0, 4 * SEC, 10, NO_EMERGENCY_LIMIT},
       {"go depth", 0, INF, INF, 0, 10, NO_EMERGENCY_LIMIT},
   };

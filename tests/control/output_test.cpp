@@ -106,13 +106,21 @@ TEST(PvText, EndsWhereTheLineStopsBeingPlayable) {
     const char* text;
   };
   const Case cases[] = {
-      {"a pinned knight takes", "r1b2rk1/pp1n1ppp/2p1pn2/3p4/P1PP2P1/2q1PN1P/3NBP2/R2QK2R b KQ - 4 12",
-       {"e6e5", "g4g5", "f6e4", "d2e4", "d5e4"}, "e6e5 g4g5 f6e4 "},
-      {"a move after mate", "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2",
-       {"d8h4", "e2e4"}, "d8h4 "},
-      {"the fifty-move draw", "8/8/8/4k3/8/8/8/R3K3 w - - 98 80", {"a1a2", "e5e4", "a2a3", "e4e5"},
+      {"a pinned knight takes",
+       "r1b2rk1/pp1n1ppp/2p1pn2/3p4/P1PP2P1/2q1PN1P/3NBP2/R2QK2R b KQ - 4 12",
+       {"e6e5", "g4g5", "f6e4", "d2e4", "d5e4"},
+       "e6e5 g4g5 f6e4 "},
+      {"a move after mate",
+       "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2",
+       {"d8h4", "e2e4"},
+       "d8h4 "},
+      {"the fifty-move draw",
+       "8/8/8/4k3/8/8/8/R3K3 w - - 98 80",
+       {"a1a2", "e5e4", "a2a3", "e4e5"},
        "a1a2 e5e4 "},
-      {"a playable line stays whole", "8/8/8/4k3/8/8/8/R3K3 w - - 0 80", {"a1a2", "e5e4", "a2a3"},
+      {"a playable line stays whole",
+       "8/8/8/4k3/8/8/8/R3K3 w - - 0 80",
+       {"a1a2", "e5e4", "a2a3"},
        "a1a2 e5e4 a2a3 "},
   };
   uci = true;
