@@ -41,7 +41,11 @@ void EndOfInput() {
   quit = true;
 }
 
-void RunLine(const std::string& line) {
+void RunLine(const std::string& text) {
+  // Windows GUIs end their lines in CR LF, and a trailing blank is no part
+  // of a command: "e2e4\r" is the move e2e4.
+  const size_t end = text.find_last_not_of(" \t\r");
+  const std::string line = end == std::string::npos ? std::string() : text.substr(0, end + 1);
   if (DispatchCommand(line)) return;
   if (busy || !LooksLikeMove(line)) {
     WriteLine("Unknown command: " + line);

@@ -9,6 +9,7 @@
 #include "control/clock.h"
 #include "control/console.h"
 #include "core/consistency.h"
+#include "core/game_record.h"
 #include "core/position.h"
 #include "core/setup.h"
 #include "core/snapshot.h"
@@ -161,6 +162,7 @@ bool SetupPosition(const char* text) {
   }
   ComputeEvalSums();
   gameMoves = 0;
+  ClearGameRecord();
   tSpent = 0.0;
   timeRemains = timeBase;
   hashKey = CalcHashKey();

@@ -5,6 +5,7 @@
 #include "control/clock.h"
 #include "control/report.h"
 #include "core/consistency.h"
+#include "core/game_record.h"
 #include "core/position.h"
 #include "core/setup.h"
 #include "core/zobrist.h"
@@ -74,6 +75,7 @@ void NewGame() {
   tExact = false;
   totalTime = 0.0;
   gameMoves = 0;
+  ClearGameRecord();
   resignCount = 0;
   tSpent = 0.0;
 }

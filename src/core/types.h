@@ -108,6 +108,12 @@ constexpr int MoveIndex(Move m) { return (m >> 8) & 0xFF; }
 constexpr unsigned MoveFlags(Move m) { return (m >> 16) & 0xFF; }
 constexpr unsigned MoveScore(Move m) { return m >> 24; }
 constexpr unsigned MovePromo(Move m) { return MoveFlags(m) & MOVE_PROMO_MASK; }
+// An empty move slot: a flags byte no real move has, so it matches nothing.
+constexpr Move MOVE_NONE = MakeMoveWord(0, 0, MOVE_NO_FLAGS_SLOT);
+// Moves are the same when destination, piece index and flags agree; the
+// score byte is not part of a move's identity.
+constexpr Move MOVE_IDENTITY_MASK = 0x00FFFFFF;
+constexpr bool SameMove(Move a, Move b) { return ((a ^ b) & MOVE_IDENTITY_MASK) == 0; }
 
 // Black piece code of each promotion value; the mover's colour is XORed in.
 constexpr PieceCode PROMO_BLACK_CODE[5] = {0, 4, 10, 6, 8};

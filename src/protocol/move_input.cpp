@@ -4,6 +4,7 @@
 #include <string>
 
 #include "control/console.h"
+#include "core/game_record.h"
 #include "core/make_move.h"
 #include "core/position.h"
 #include "core/zobrist.h"
@@ -41,27 +42,27 @@ static void ShiftKeyHistory() {
   std::memmove(&keyHistory[0], &keyHistory[1], sizeof(uint64_t) * (KEY_HISTORY_PLY0 + 1));
 }
 
-bool ParseMoveText(const char* text) {
+Move FindLegalMove(const char* text) {
   size_t length = std::strlen(text);
-  if (length != 4 && length != 5) return false;
+  if (length != 4 && length != 5) return MOVE_NONE;
   int king = KingSquareOf(wtm);
   bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
   rootCount = 0;
   PrepareRootMoves(inCheck);
-  if (rootCount == 0) return false;
-
-  Move found = 0;
-  bool match = false;
-  for (unsigned i = 0; i < rootCount && !match; i++) {
+  for (unsigned i = 0; i < rootCount; i++) {
     char printed[MOVE_TEXT_SIZE];
     MoveToText(rootMoves[i], wtm, printed);
-    if (std::strcmp(printed, text) == 0) {
-      found = rootMoves[i];
-      match = true;
-    }
+    if (std::strcmp(printed, text) == 0) return rootMoves[i];
   }
-  if (!match) return false;
+  return MOVE_NONE;
+}
 
+bool ParseMoveText(const char* text) {
+  Move found = FindLegalMove(text);
+  if (found == MOVE_NONE) return false;
+
+  // Kept for take-backs: the game as it stood before this move.
+  RecordGameMove();
   MakeMove(found);
   FastEvalUpdate(found);
   int16_t fastOpn = valOpn, fastEnd = valEnd;

@@ -16,3 +16,6 @@ void MoveToText(Move move, int side, char* out);
 // text is compared with what MoveToText writes for each legal move, so
 // exactly what the engine prints is accepted.
 bool ParseMoveText(const char* text);
+// The legal move of the position that MoveToText writes as text, or
+// MOVE_NONE. Lists the moves in rootMoves: not while a search runs.
+Move FindLegalMove(const char* text);

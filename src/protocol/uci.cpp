@@ -10,6 +10,7 @@
 #include "core/setup.h"
 #include "protocol/move_input.h"
 #include "protocol/numbers.h"
+#include "protocol/xboard.h"
 #include "search/root.h"
 #include "search/tt.h"
 
@@ -40,6 +41,9 @@ void CmdUci(const std::string&) {
   WriteLine("id name Vorpel v.063");
   WriteLine("id author Ostrel Yarvik");
   WriteLine("option name Hash type spin default 64 min 2 max 1024");
+  // GUIs and adapters send go ponder only to an engine that declares it;
+  // the GUI decides when to ponder, so the value changes nothing here.
+  WriteLine("option name Ponder type check default false");
   WriteLine("uciok");
 }
 
@@ -86,10 +90,26 @@ void ReadUciGo(const std::string& rest) {
   bool togo = false, increment = false;
   std::string text = rest, word, value;
   const char own = wtm == WHITE ? 'w' : 'b';
+  nextSearchMoves.clear();
+  bool afterInfinite = false;
   while (NextWord(text, word)) {
+    if (word == "searchmoves") {
+      // The moves run up to the next word that is no move; a move not
+      // legal here restricts nothing.
+      std::string after = text;
+      while (NextWord(after, value) && LooksLikeMove(value)) {
+        text = after;
+        Move move = FindLegalMove(value.c_str());
+        if (move != MOVE_NONE) nextSearchMoves.push_back(move);
+      }
+      continue;
+    }
+    // Nothing after infinite is read, but the moves an analysis is kept to.
+    if (afterInfinite) continue;
     if (word == "infinite") {
       infinite = true;
-      break;
+      afterInfinite = true;
+      continue;
     }
     if (word == "wtime" || word == "btime") {
       NextWord(text, value);
@@ -147,6 +167,11 @@ void ReadUciGo(const std::string& rest) {
     if (!togo) movesPerPeriod = 0;
     if (!increment) timeInc = 0;
   }
+}
+
+void CmdUcinewgame(const std::string& rest) {
+  if (busy) CmdStop("");
+  CmdNew(rest);
 }
 
 void CmdPonderhit(const std::string&) {

@@ -10,6 +10,7 @@
 #include "control/console.h"
 #include "control/report.h"
 #include "core/fen.h"
+#include "core/game_record.h"
 #include "core/position.h"
 #include "core/setup.h"
 #include "core/zobrist.h"
@@ -52,7 +53,8 @@ void SetLevel(int mps, double minutes, double incSeconds) {
 }
 
 void CmdSetboard(const std::string& rest) {
-  if (busy) return;
+  // The old search's move belongs to the old board: it ends without one.
+  if (busy) WaitSearchThread();
   size_t start = rest.find_first_not_of(" \t");
   const char* text = start == std::string::npos ? "" : rest.c_str() + start;
   if (!SetupPosition(text)) WriteLine("Illegal position");
@@ -73,6 +75,19 @@ void CmdQuit(const std::string&) {
 }
 
 void CmdIgnore(const std::string&) {}
+
+namespace {
+
+void TakeBack(int plies) {
+  // A search of the position being taken back ends without a move.
+  if (busy || searchThread.joinable()) WaitSearchThread();
+  TakeBackGameMoves(plies);
+}
+
+}  // namespace
+
+void CmdUndo(const std::string&) { TakeBack(1); }
+void CmdRemove(const std::string&) { TakeBack(2); }
 void CmdTest(const std::string&) {}
 
 // Handlers still to come answer nothing.

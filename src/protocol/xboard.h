@@ -37,3 +37,7 @@ void CmdEasy(const std::string& rest);
 void CmdHard(const std::string& rest);
 void CmdMemory(const std::string& rest);
 void CmdIgnore(const std::string& rest);
+// Take-backs of the game as played: undo one ply, remove two (the GUI's
+// move and the engine's). The engine does not start thinking after either.
+void CmdUndo(const std::string& rest);
+void CmdRemove(const std::string& rest);

@@ -36,6 +36,8 @@ namespace {
 
 // Set once the search thread has handed the position back.
 bool positionReleased = false;
+// The running search's restriction of the root moves; empty: none.
+std::vector<Move> searchMoves;
 
 // Below this final score a search counts towards resigning; the engine
 // resigns on the search after RESIGN_SEARCHES such searches in a row.
@@ -71,6 +73,21 @@ void SeedRootPv() {
   row.moves[0] = rootMoves[0];
 }
 
+// The search's root moves: the legal ones, or those of them the GUI named,
+// in the order the full list has them.
+void PrepareSearchRootMoves(bool inCheck) {
+  PrepareRootMoves(inCheck);
+  if (searchMoves.empty()) return;
+  unsigned kept = 0;
+  for (unsigned i = 0; i < rootCount; i++) {
+    bool named = false;
+    for (Move move : searchMoves) named |= SameMove(move, rootMoves[i]);
+    if (named) rootMoves[kept++] = rootMoves[i];
+  }
+  rootCount = kept;
+  SeedRootPv();
+}
+
 // The best root move so far goes to the front; the ones before it keep
 // their order behind it.
 void MoveRootToFront(unsigned index) {
@@ -104,7 +121,7 @@ int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta) {
   SaveEvalSums();
   // 2. The list is built once per search; without a legal move the game
   //    is over and the score says how.
-  if (rootCount == 0) PrepareRootMoves(inCheck);
+  if (rootCount == 0) PrepareSearchRootMoves(inCheck);
   rootIndex = 0;
   if (rootCount == 0) {
     pvTable[0].length = 0;
@@ -222,7 +239,7 @@ void MainSearch() {
   rootCount = 0;
   int16_t score = DRAW_SCORE;
   if (stop) {
-    PrepareRootMoves(SideToMoveInCheck());
+    PrepareSearchRootMoves(SideToMoveInCheck());
     tSpent = searchTimer.ElapsedMicros() - searchStart;
   } else {
     // 3. Deepen one iteration at a time.
@@ -286,6 +303,7 @@ void MainSearch() {
   PrintSearchResult(resign);
 }
 
+std::vector<Move> nextSearchMoves;
 std::string searchRootFen;
 bool searchLimited = true;
 std::atomic<bool> guiReleased{false};
@@ -294,6 +312,8 @@ std::atomic<bool> searchTimed{false};
 void StartSearchThread() {
   // At most one search thread: the last one has finished or is finishing.
   if (searchThread.joinable()) searchThread.join();
+  searchMoves.swap(nextSearchMoves);
+  nextSearchMoves.clear();
   searchRootFen = FenString();
   searchLimited = SearchHasLimit();
   guiReleased = false;

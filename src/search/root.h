@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/types.h"
 #include "movegen/movegen.h"
@@ -40,6 +41,11 @@ extern std::atomic<bool> guiReleased;
 // Set once the running search has started its timer and made its
 // allotment; cleared when the next search is started.
 extern std::atomic<bool> searchTimed;
+
+// The root moves the next search is restricted to (UCI go searchmoves);
+// empty: every legal move. StartSearchThread hands them to that search and
+// empties this list, so no other search is restricted.
+extern std::vector<Move> nextSearchMoves;
 
 // On the main thread: joins a finished search thread, marks the search as
 // running (busy set, stop and silentStop clear) and starts MainSearch in a
