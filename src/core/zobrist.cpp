@@ -9,8 +9,6 @@
 uint64_t pieceKeys[PIECE_KEYS];
 uint64_t castleKeys[CASTLE_KEYS];
 uint64_t epKeys[EP_KEYS];
-uint64_t hashKey;
-uint64_t keyHistory[KEY_HISTORY_SLOTS];
 
 // The twister's standard default seed; the keys are part of the engine's
 // identity (transposition-table contents, bench signature), so they must be

@@ -5,9 +5,6 @@
 #include "core/position.h"
 #include "core/zobrist.h"
 
-int16_t valOpn = 0;
-int16_t valEnd = 0;
-
 const int16_t materialOpn[PIECE_TYPES] = {0, 0, 1200, 600, 405, 395, 100};
 const int16_t materialEnd[PIECE_TYPES] = {0, 0, 1200, 600, 405, 395, 125};
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/position.h"
 #include "core/types.h"
 
 // Each piece type's table: the opening half, then the endgame half.
@@ -11,10 +12,6 @@ constexpr int PSQ_HALF = 64;
 constexpr int PSQ_ENTRIES = 2 * PSQ_HALF;
 // Indexed by |a - b| of two board squares: 0 .. h8 - a1.
 constexpr int KING_DISTANCE_ENTRIES = 120;
-
-// Both sums wrap at 16 bits.
-extern int16_t valOpn;
-extern int16_t valEnd;
 
 extern const int16_t materialOpn[PIECE_TYPES];
 extern const int16_t materialEnd[PIECE_TYPES];
