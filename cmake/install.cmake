@@ -1,12 +1,15 @@
 # What cmake --install puts where, laid out as Debian's chess engines ship:
 # the program in bin, its man page in section 6, an engine file where
 # Debian's xboard reads its list of engines from, and the texts in the doc
-# folder. cpack -G DEB packs the same under /usr.
+# folder (a Windows build: the program and the texts). cpack -G DEB packs
+# the same under /usr.
 include(GNUInstallDirs)
 install(TARGETS vorpel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-configure_file(doc/vorpel.6.in vorpel.6 @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vorpel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES doc/vorpel.eng DESTINATION ${CMAKE_INSTALL_DATADIR}/games/plugins/xboard)
+if(NOT WIN32)
+  configure_file(doc/vorpel.6.in vorpel.6 @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vorpel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES doc/vorpel.eng DESTINATION ${CMAKE_INSTALL_DATADIR}/games/plugins/xboard)
+endif()
 install(FILES README.md LICENSE doc/GUI-SETUP.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_CONTACT "Ostrel Yarvik")
