@@ -23,8 +23,9 @@ static const char kUsage[] =
     "  --help     print this text and exit\n"
     "  --version  print the name and version and exit\n"
     "\n"
-    "Documentation: \"man 6 vorpel\" where it is installed; README.md and\n"
-    "GUI-SETUP.txt beside the program in a release archive.\n";
+    "Documentation: \"man 6 vorpel\" and share/doc/vorpel where it is\n"
+    "installed; README.md and GUI-SETUP.txt beside the program in a release\n"
+    "archive.\n";
 
 int main(int argc, char** argv) {
   // Set up the streams once, before anything is read: changing buffering
