@@ -1,8 +1,8 @@
 #include "app/commands.h"
 
 #include "app/bench.h"
-#include "app/tokenize.h"
-#include "movegen/perft.h"
+#include "app/perft_command.h"
+#include "protocol/tokenize.h"
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
 

@@ -5,7 +5,8 @@
 #include "app/bench.h"
 #include "app/main_loop.h"
 #include "control/clock.h"
-#include "core/setup.h"
+#include "control/session.h"
+#include "protocol/identity.h"
 
 // Printed for --help, and after the error line for an argument not known.
 static const char kUsage[] =
@@ -61,11 +62,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == Mode::kVersion) {
-    // VORPEL_VERSION is the build's project(VERSION ...).
-    std::fputs("Vorpel " VORPEL_VERSION "\n", stdout);
+    std::printf("Vorpel %s\n", ENGINE_VERSION);
     return 0;
   }
 
+  InitEngineTables();
   NewGame();
   SetClockDefaults();
   if (mode == Mode::kBench) {

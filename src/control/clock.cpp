@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "control/mode.h"
 #include "core/position.h"
-#include "protocol/uci.h"
 
 std::atomic<bool> busy{false};
 std::atomic<bool> stop{false};
@@ -15,6 +15,8 @@ std::atomic<bool> infinite{false};
 std::atomic<bool> ponderOn{false};
 std::atomic<bool> timeReceived{false};
 std::atomic<bool> tExact{false};
+std::atomic<bool> guiReleased{false};
+std::atomic<bool> searchTimed{false};
 
 int maxSearchDepth = DEFAULT_MAX_DEPTH;
 int maxNodes = 0;

@@ -15,6 +15,12 @@ extern std::atomic<bool> infinite;      // ignore the time, mate, single-reply e
 extern std::atomic<bool> ponderOn;      // a ponder search: like infinite
 extern std::atomic<bool> timeReceived;  // timeRemains just came from the GUI
 extern std::atomic<bool> tExact;        // t2thnk is a hard limit
+// The GUI has sent stop or ponderhit for the running search: an analysis
+// or ponder search that has run out may now report its move.
+extern std::atomic<bool> guiReleased;
+// Set once the running search has started its timer and made its
+// allotment; cleared when the next search is started.
+extern std::atomic<bool> searchTimed;
 
 // Settings, written only while no search runs. Times in microseconds.
 extern int maxSearchDepth;

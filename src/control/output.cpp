@@ -7,17 +7,15 @@
 
 #include "control/clock.h"
 #include "control/console.h"
+#include "control/mode.h"
 #include "core/draw.h"
 #include "core/make_move.h"
+#include "core/move_text.h"
 #include "core/position.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
 #include "movegen/hash_move.h"
-#include "protocol/move_input.h"
-#include "protocol/uci.h"
-#include "protocol/xboard.h"
 #include "search/pv_table.h"
-#include "search/root.h"
 #include "search/stats.h"
 #include "search/tt.h"
 
@@ -25,10 +23,6 @@ namespace {
 
 // Both colours print the same uppercase letter; codes 0 and 1 are unused.
 constexpr char PIECE_LETTERS[] = "??KKQQRRBBNNPP";
-constexpr char SAN_PROMO_LETTERS[] = "?QNRB";
-// Scores beyond this are mates.
-constexpr int MATE_BOUND = 31900;
-constexpr int MATE_SCORE = 32000;
 
 // Times and rates are written as 32-bit integers; a clock far beyond any
 // game must not make the conversion undefined.
@@ -60,8 +54,8 @@ std::string ShortAlgebraic(Move move) {
     if (capture) text = std::string{static_cast<char>('a' + FileOf(from)), 'x'};
     text += SquareText(to);
     unsigned promo = MovePromo(move);
-    if (promo != PROMO_NONE && promo < sizeof SAN_PROMO_LETTERS - 1)
-      text += SAN_PROMO_LETTERS[promo];
+    if (promo != PROMO_NONE && promo < sizeof PROMO_LETTERS - 1)
+      text += static_cast<char>(PROMO_LETTERS[promo] - 'a' + 'A');
     return text;
   }
   text = letter;
@@ -73,6 +67,8 @@ std::string ShortAlgebraic(Move move) {
 // Percentage of c relative to b, with 1 added to the base so it never
 // divides by zero.
 int32_t Percent(uint64_t c, uint64_t b) { return static_cast<int32_t>(c / (b / 100 + 1)); }
+
+}  // namespace
 
 void AppendStatistics(std::vector<std::string>& lines) {
   std::ostringstream out;
@@ -105,10 +101,9 @@ void AppendStatistics(std::vector<std::string>& lines) {
   line();
 }
 
-}  // namespace
-
 std::string UciScore(int16_t score) {
-  if (score >= -(MATE_BOUND - 1) && score <= MATE_BOUND - 1) return "cp " + std::to_string(score);
+  if (score >= -(MATE_THRESHOLD - 1) && score <= MATE_THRESHOLD - 1)
+    return "cp " + std::to_string(score);
   if (score <= 0) return "mate -" + std::to_string((score + MATE_SCORE + 1) / 2);
   return "mate " + std::to_string((MATE_SCORE + 1 - score) / 2);
 }
@@ -190,7 +185,7 @@ std::string PvText(int row) {
   return text;
 }
 
-void PrintThinkingLine(int16_t score) {
+void PrintThinkingLine(int16_t score, unsigned iterDepth) {
   int32_t ms = ElapsedMs();
   std::ostringstream line;
   if (UciMode()) {
@@ -205,18 +200,15 @@ void PrintThinkingLine(int16_t score) {
   WriteLine(line.str());
 }
 
-void PrintCurrMove() {
+void PrintCurrMove(Move move, unsigned number) {
   uint64_t n = nodes;
   double elapsed = searchTimer.ElapsedMicros() - searchStart;
   int32_t nps = ClampToInt32(static_cast<double>(n * 1000000) / (elapsed + 1.0));
-  Move move = rootMoves[rootIndex];
-  std::string text = SquareText(stateStack[1].from) + SquareText(MoveTo(move));
-  static const char promoLetters[] = "?qnrb";
-  unsigned promo = MovePromo(move);
-  if (promo != PROMO_NONE && promo < sizeof promoLetters - 1) text += promoLetters[promo];
+  // Called with the move made: its origin is in the record of ply 1.
+  std::string text = CoordinateText(stateStack[1].from, MoveTo(move), MovePromo(move));
   std::ostringstream line;
   line << "info nodes " << n << " nps " << nps << " currmove " << text << " currmovenumber "
-       << rootIndex + 1 << " hashfull " << HashFullPermille();
+       << number << " hashfull " << HashFullPermille();
   WriteLine(line.str());
 }
 
@@ -228,55 +220,28 @@ void PrintSearchStart() {
   WriteLine("Ply Value  Time    Nodes        Principal Variation");
 }
 
-void PrintSearchResult(bool resign) {
-  // Every line is composed first and written only once the position is
-  // handed back (busy clear): a GUI answers the last line of a search at
-  // once, and its answer must not find the engine still busy.
-  std::vector<std::string> lines;
-  if (resign) lines.push_back("resign");
-  auto deliver = [&lines]() {
-    ReleasePosition();
-    for (const std::string& line : lines) WriteLine(line);
-  };
-  // Ended by new, force, result or quit: no move.
-  if (silentStop) {
-    deliver();
-    return;
-  }
-  // No legal move: nothing to deliver. Under UCI the null move; elsewhere
-  // a mate stands as the "resign" already composed, a stalemate is claimed.
-  if (pvTable[0].length == 0 || rootCount == 0) {
-    int king = KingSquareOf(wtm);
-    bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
-    if (UciMode())
-      lines.push_back("bestmove 0000");
-    else if (!inCheck)
-      lines.push_back("1/2-1/2 {Stalemate}");
-    deliver();
-    return;
-  }
+std::string BestMoveLine() {
   char best[MOVE_TEXT_SIZE];
   MoveToText(pvTable[0].moves[0], wtm, best);
-  if (UciMode()) {
-    std::string line = std::string("bestmove ") + best;
-    // The ponder move is the GUI's to play: only a legal one is named.
-    if (PlayablePvLength(0) > 1) {
-      char ponder[MOVE_TEXT_SIZE];
-      MoveToText(pvTable[0].moves[1], 1 - wtm, ponder);
-      line += std::string(" ponder ") + ponder;
-    }
-    lines.push_back(line);
-    deliver();
-    return;
+  std::string line = std::string("bestmove ") + best;
+  // The ponder move is the GUI's to play: only a legal one is named.
+  if (PlayablePvLength(0) > 1) {
+    char ponder[MOVE_TEXT_SIZE];
+    MoveToText(pvTable[0].moves[1], 1 - wtm, ponder);
+    line += std::string(" ponder ") + ponder;
   }
-  bool played = ParseMoveText(best);
-  if (!played) {
-    lines.push_back("tellusererror err01");
-    lines.push_back("resign");
-  }
-  lines.push_back(std::string("move ") + best);
-  // The console's statistics describe this search: composed before the
-  // next one can start and zero them.
-  if (!xboard) AppendStatistics(lines);
-  deliver();
+  return line;
+}
+
+// Keeps an empty game from dividing by zero.
+constexpr double TIME_EPSILON = 0.00001;
+
+void WriteGameTotals(uint64_t totalNodes, double totalTime) {
+  std::ostringstream line;
+  line << "( Total node count: " << totalNodes << ", total time spent: " << totalTime / 1000000
+       << " )";
+  WriteLine(line.str());
+  line.str("");
+  line << "( MNPS = " << static_cast<double>(totalNodes) / (totalTime + TIME_EPSILON) << " )";
+  WriteLine(line.str());
 }

@@ -115,8 +115,20 @@ constexpr Move MOVE_NONE = MakeMoveWord(0, 0, MOVE_NO_FLAGS_SLOT);
 constexpr Move MOVE_IDENTITY_MASK = 0x00FFFFFF;
 constexpr bool SameMove(Move a, Move b) { return ((a ^ b) & MOVE_IDENTITY_MASK) == 0; }
 
+// The letter of each promotion value in coordinate text; SAN writes it in
+// upper case.
+constexpr char PROMO_LETTERS[] = "?qnrb";
+
 // Black piece code of each promotion value; the mover's colour is XORed in.
 constexpr PieceCode PROMO_BLACK_CODE[5] = {0, 4, 10, 6, 8};
+
+// ---------------------------------------------------------------------------
+// Scores: signed 16-bit centipawns from the side to move's point of view.
+// The side to move gives mate: MATE_SCORE - ply of the mated position; the
+// mated node itself returns ply - MATE_SCORE.
+constexpr int16_t MATE_SCORE = 32000;
+// Beyond this in absolute value a score is a mate score.
+constexpr int16_t MATE_THRESHOLD = 31900;
 
 // ---------------------------------------------------------------------------
 // Castling rights, one bit each.

@@ -4,7 +4,6 @@
 
 #include "core/make_move.h"
 #include "core/position.h"
-#include "core/setup.h"
 
 uint64_t pieceKeys[PIECE_KEYS];
 uint64_t castleKeys[CASTLE_KEYS];
@@ -24,7 +23,6 @@ static uint64_t NextKey(std::mt19937& gen) {
 }
 
 void InitHashKeys() {
-  InitStartPosition();
   std::mt19937 gen(KEY_SEED);
   for (uint64_t& key : pieceKeys) key = NextKey(gen);
   for (int i = 1; i < EP_KEYS; i++) epKeys[i] = NextKey(gen);

@@ -19,8 +19,8 @@ inline uint64_t PieceKey(PieceCode code, int sq) {
   return pieceKeys[64 * (code - PIECE_CODE_MIN) + 8 * FileOf(sq) + RankOf(sq)];
 }
 
-// Sets up the initial position, then refills the key tables from a freshly
-// seeded generator, so every game sees the same keys.
+// Fills the key tables from a freshly seeded generator: the same keys on
+// every run, built once at start-up.
 void InitHashKeys();
 // The key of the current position from scratch.
 uint64_t CalcHashKey();

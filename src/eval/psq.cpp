@@ -160,11 +160,7 @@ void InitKingDistance() {
 
 }  // namespace
 
-void InitEval() {
-  valOpn = valEnd = 0;
-  InitHashKeys();
-  InitKingDistance();
-}
+void InitEvalTables() { InitKingDistance(); }
 
 void ComputeEvalSums() {
   int opening = 0, endgame = 0;

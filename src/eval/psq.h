@@ -27,9 +27,8 @@ constexpr int PsqRow(int sq, int colour) { return colour == WHITE ? 7 - RankOf(s
 // Entry of a square within either half of a table, for a piece of colour.
 constexpr int PsqIndex(int sq, int colour) { return PsqRow(sq, colour) * 8 + FileOf(sq); }
 
-// New-game reset: zero sums, fresh keys and the initial position, and the
-// king-distance table.
-void InitEval();
+// The king-distance table, built once at start-up.
+void InitEvalTables();
 // Sets valOpn and valEnd from the board alone.
 void ComputeEvalSums();
 // Brings both sums up to date after MakeMove(move); taking the move back

@@ -4,17 +4,16 @@
 #include <string>
 #include <thread>
 
-#include "app/tokenize.h"
 #include "control/clock.h"
 #include "control/console.h"
-#include "core/setup.h"
+#include "control/session.h"
+#include "protocol/identity.h"
 #include "protocol/move_input.h"
 #include "protocol/numbers.h"
+#include "protocol/tokenize.h"
 #include "protocol/xboard.h"
 #include "search/root.h"
 #include "search/tt.h"
-
-std::atomic<bool> uci{false};
 
 namespace {
 
@@ -38,8 +37,8 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 
 void CmdUci(const std::string&) {
   uci = true;
-  WriteLine("id name Vorpel v.063");
-  WriteLine("id author Ostrel Yarvik");
+  WriteLine(std::string("id name ") + ENGINE_NAME);
+  WriteLine(std::string("id author ") + ENGINE_AUTHOR);
   WriteLine("option name Hash type spin default 64 min 2 max 1024");
   // GUIs and adapters send go ponder only to an engine that declares it;
   // the GUI decides when to ponder, so the value changes nothing here.

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <string>
 
-extern std::atomic<bool> uci;  // the GUI speaks UCI
+#include "control/mode.h"
 
 void CmdUci(const std::string& rest);
 void CmdSetoption(const std::string& rest);

@@ -5,11 +5,12 @@
 #include <atomic>
 #include <string>
 
-extern std::atomic<bool> xboard;     // the GUI speaks xboard
+#include "control/mode.h"
+
 extern std::atomic<bool> forceMode;  // play the GUI's moves, never reply
 
 // Announced by protover: the features the engine speaks.
-extern const char* const FEATURE_LINE;
+extern const std::string FEATURE_LINE;
 
 // The BASE of "level MPS BASE INC" in minutes: a number, or MIN:SEC.
 double LevelMinutes(const std::string& base);

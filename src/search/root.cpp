@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "control/clock.h"
 #include "control/console.h"
+#include "control/mode.h"
 #include "control/output.h"
-#include "control/report.h"
 #include "core/draw.h"
-#include "core/fen.h"
 #include "core/make_move.h"
 #include "core/position.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
-#include "protocol/uci.h"
-#include "protocol/xboard.h"
 #include "search/ordering.h"
 #include "search/pick_move.h"
 #include "search/pv.h"
@@ -29,20 +27,11 @@ unsigned rootCount = 0;
 unsigned rootIndex = 0;
 unsigned iterDepth = 0;
 
-int resignCount = 0;
-std::thread searchThread;
-
 namespace {
 
-// Set once the search thread has handed the position back.
-bool positionReleased = false;
 // The running search's restriction of the root moves; empty: none.
 std::vector<Move> searchMoves;
 
-// Below this final score a search counts towards resigning; the engine
-// resigns on the search after RESIGN_SEARCHES such searches in a row.
-constexpr int RESIGN_SCORE = -850;
-constexpr int RESIGN_SEARCHES = 3;
 // From this iteration on, UCI names each root move before searching it.
 constexpr unsigned CURRMOVE_MIN_DEPTH = 7;
 // Up to this depth one thinking line sums up the whole iteration.
@@ -141,7 +130,7 @@ int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta) {
       FastEvalUpdate(move);
       uint64_t nodesBefore = nodes;
       // 4.2 A UCI GUI wants to know what is being searched on long searches.
-      if (uci && iterDepth >= CURRMOVE_MIN_DEPTH) PrintCurrMove();
+      if (uci && iterDepth >= CURRMOVE_MIN_DEPTH) PrintCurrMove(move, rootIndex + 1);
       // 4.3 A repetition is a draw: no search needed.
       int16_t score;
       if (IsRepetition()) {
@@ -172,7 +161,7 @@ int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta) {
         UpdatePV(move);
         UnmakeMove(move);
         if (score != -SCORE_INFINITE && depth > SHORT_ITERATION_MAX && !(stop && rootIndex <= 1))
-          PrintThinkingLine(score);
+          PrintThinkingLine(score, iterDepth);
         alpha = score;
         if (rootIndex > 0) MoveRootToFront(rootIndex);
       } else {
@@ -186,7 +175,7 @@ int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta) {
   }
   // 5. Short iterations get one line at their end, provided some move was
   //    searched to the end: an interrupted first move leaves only the window.
-  if (depth <= SHORT_ITERATION_MAX && alpha > origAlpha) PrintThinkingLine(alpha);
+  if (depth <= SHORT_ITERATION_MAX && alpha > origAlpha) PrintThinkingLine(alpha, iterDepth);
   // 6. Fail-hard, as in the tree.
   if (cutoff) {
     RecordCutoff(move, static_cast<int>(depth), rootIndex);
@@ -216,22 +205,9 @@ void InitSearch() {
   ClearHistory();
 }
 
-void ReleasePosition() {
-  if (positionReleased) return;
-  positionReleased = true;
-  // Analysis and pondering belong to the go that asked for them: a search
-  // started next by anything else (a move line, xboard's go) must not wait
-  // for a stop that no GUI sends. Cleared before busy, so that the GUI's
-  // next go, accepted once busy is clear, sets them afresh.
-  infinite = false;
-  ponderOn = false;
-  busy = false;
-}
-
-void MainSearch() {
+int16_t MainSearch() {
   // 1. The search owns the position from here on.
   busy = true;
-  positionReleased = false;
   InitSearch();
   searchTimed = true;
   // 2. Even a search stopped at once must name a legal move.
@@ -280,46 +256,13 @@ void MainSearch() {
     ponderOn = false;
     tExact = false;
   }
-  // 4.2 Lost searches in a row.
-  if (score < RESIGN_SCORE)
-    resignCount++;
-  else
-    resignCount = 0;
-  // 4.3 Give up when mated for certain, or when lost search after search.
-  //     UCI has no resignation: the GUI adjudicates. Mated with no move
-  //     to try resigns even when stopped at once, since there is no move
-  //     to print instead.
-  const bool mated = rootCount == 0 && SideToMoveInCheck();
-  const bool resign = !uci && !infinite &&
-                      ((!stop && score < -MATE_THRESHOLD) || mated ||
-                       (score < RESIGN_SCORE && resignCount > RESIGN_SEARCHES));
-  // 4.4 The game's totals.
-  totalTime += tSpent;
-  totalNodes += nodes;
   searchTimer.Stop();
-  // 4.5 Report: the output plays the move, hands the position back, then
-  //     writes the lines (none of them after new, force, result or quit but
-  //     a resignation).
-  PrintSearchResult(resign);
+  return score;
 }
 
 std::vector<Move> nextSearchMoves;
-std::string searchRootFen;
-bool searchLimited = true;
-std::atomic<bool> guiReleased{false};
-std::atomic<bool> searchTimed{false};
 
-void StartSearchThread() {
-  // At most one search thread: the last one has finished or is finishing.
-  if (searchThread.joinable()) searchThread.join();
+void TakeSearchMoves() {
   searchMoves.swap(nextSearchMoves);
   nextSearchMoves.clear();
-  searchRootFen = FenString();
-  searchLimited = SearchHasLimit();
-  guiReleased = false;
-  searchTimed = false;
-  stop = false;
-  silentStop = false;
-  busy = true;
-  searchThread = std::thread(MainSearch);
 }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "control/clock.h"
+#include "control/session.h"
 #include "core/make_move.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/zobrist.h"
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
@@ -159,11 +159,11 @@ TEST(PrintThinkingLine, ColumnsAndUciForm) {
   searchStart = searchTimer.ElapsedMicros() - 1234000;  // 1234 ms ago
   xboard = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine(34);
+  PrintThinkingLine(34, 5);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "5   34     123     890          e4 e5 \n");
   uci = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine(34);
+  PrintThinkingLine(34, 5);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "info depth 5 score cp 34 time 1234 nodes 890 pv e2e4 e7e5 \n");
   uci = false;

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "control/session.h"
 #include "core/draw.h"
-#include "core/setup.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
 #include "eval/psq.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "control/session.h"
 #include "core/consistency.h"
 #include "core/fen.h"
 #include "core/hand_moves.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
 #include "eval/psq.h"

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "control/session.h"
 #include "core/fen.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "eval/psq.h"
 
 namespace {

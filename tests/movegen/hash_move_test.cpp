@@ -5,8 +5,8 @@
 #include <iterator>
 #include <vector>
 
+#include "control/session.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "movegen/move_text.h"
 #include "movegen/movegen.h"
 

@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "control/session.h"
 #include "core/consistency.h"
 #include "core/make_move.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
 #include "eval/psq.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "control/session.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "movegen/move_text.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "control/session.h"
 #include "core/consistency.h"
 #include "core/fen.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
 

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
+#include "control/session.h"
 #include "core/position.h"
 #include "core/same_position.h"
-#include "core/setup.h"
 #include "core/snapshot.h"
 #include "movegen/movegen.h"
 #include "search/pick_move.h"
