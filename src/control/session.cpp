@@ -120,6 +120,14 @@ void NewGame() {
   tSpent = 0.0;
 }
 
+void StartNewGame() {
+  if (busy) WaitSearchThread();
+  forceMode = false;
+  ponderOn = false;
+  if (!uci) PrintGameTotals();
+  NewGame();
+}
+
 bool SetupPosition(const char* text) {
   // A GUI that sends a bad text keeps the game it had, not a half-read one.
   static PositionSnapshot before;

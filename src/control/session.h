@@ -28,6 +28,8 @@ struct GameSession {
   double totalTime = 0.0;  // microseconds
   // The program is to end (quit, or the end of the input).
   std::atomic<bool> quit{false};
+  // Force mode: play the GUI's moves, never reply.
+  std::atomic<bool> forceMode{false};
 };
 
 extern GameSession session;
@@ -39,6 +41,7 @@ inline int& resignCount = session.resignCount;
 inline uint64_t& totalNodes = session.totalNodes;
 inline double& totalTime = session.totalTime;
 inline std::atomic<bool>& quit = session.quit;
+inline std::atomic<bool>& forceMode = session.forceMode;
 
 // The tables every part of the engine reads, built once before anything
 // else runs: attacks, keys, king distances.
@@ -48,6 +51,10 @@ void InitEngineTables();
 // Leaves the clock, the limits, force mode, the table and the protocol as
 // they are.
 void NewGame();
+// The "new" of both protocols: a running search ends without a move, force
+// mode and pondering end, the totals of the game that ends are printed
+// (outside UCI), and the game starts again from the initial position.
+void StartNewGame();
 // Sets the position from a FEN text and prints its key line; the engine's
 // own clock starts again from the base time. On a rejected text prints
 // nothing, returns false and leaves the game as it was.

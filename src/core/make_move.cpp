@@ -8,7 +8,6 @@
 
 #include "core/position.h"
 #include "core/zobrist.h"
-#include "eval/psq.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "core/make_move.h"
 #include "core/position.h"
 
 uint64_t pieceKeys[PIECE_KEYS];

@@ -1,7 +1,6 @@
 // Material and piece-square values, and the running sums built from them.
 #include "eval/psq.h"
 
-#include "core/make_move.h"
 #include "core/position.h"
 #include "core/zobrist.h"
 

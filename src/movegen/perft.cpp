@@ -12,7 +12,7 @@ void Perft(int depth, uint64_t& leaves) {
   stateStack[ply].savedValOpn = valOpn;
   stateStack[ply].savedValEnd = valEnd;
   MoveList list;
-  const int count = GenerateMoves(list, GEN_PLAIN, nullptr);
+  const int count = GenerateMoves(list);
   for (int k = 0; k < count; k++) {
     const Move move = list[k];
     MakeMove(move);

@@ -17,7 +17,7 @@ Move FindLegalMove(const char* text) {
   stateStack[ply].savedValOpn = valOpn;
   stateStack[ply].savedValEnd = valEnd;
   MoveList list;
-  const int count = GenerateMoves(list, GEN_PLAIN, nullptr);
+  const int count = GenerateMoves(list);
   Move found = MOVE_NONE;
   for (int i = 0; i < count && found == MOVE_NONE; i++) {
     char printed[MOVE_TEXT_SIZE];

@@ -10,8 +10,8 @@
 #include "protocol/identity.h"
 #include "protocol/move_input.h"
 #include "protocol/numbers.h"
+#include "protocol/options.h"
 #include "protocol/tokenize.h"
-#include "protocol/xboard.h"
 #include "search/root.h"
 #include "search/tt.h"
 
@@ -39,10 +39,7 @@ void CmdUci(const std::string&) {
   uci = true;
   WriteLine(std::string("id name ") + ENGINE_NAME);
   WriteLine(std::string("id author ") + ENGINE_AUTHOR);
-  WriteLine("option name Hash type spin default 64 min 2 max 1024");
-  // GUIs and adapters send go ponder only to an engine that declares it;
-  // the GUI decides when to ponder, so the value changes nothing here.
-  WriteLine("option name Ponder type check default false");
+  for (int i = 0; i < UCI_OPTION_COUNT; i++) WriteLine(OptionLine(UCI_OPTIONS[i]));
   WriteLine("uciok");
 }
 
@@ -52,12 +49,14 @@ void CmdIsready(const std::string&) { WriteLine("readyok"); }
 
 void CmdSetoption(const std::string& rest) {
   if (busy) return;
-  std::string text = rest, name, option, value, size;
+  std::string text = rest, name, optionName, value, setting;
   if (!NextWord(text, name) || name != "name") return;
-  if (!NextWord(text, option) || (option != "Hash" && option != "hash")) return;
+  if (!NextWord(text, optionName)) return;
+  const UciOption* option = FindOption(optionName);
+  if (option == nullptr) return;
   if (!NextWord(text, value) || value != "value") return;
-  NextWord(text, size);
-  ResizeHash(ReadInt(size));
+  NextWord(text, setting);
+  option->apply(setting);
 }
 
 void CmdPosition(const std::string& rest) {
@@ -169,8 +168,9 @@ void ReadUciGo(const std::string& rest) {
 }
 
 void CmdUcinewgame(const std::string& rest) {
-  if (busy) CmdStop("");
-  CmdNew(rest);
+  (void)rest;
+  StopSearch();
+  StartNewGame();
 }
 
 void CmdPonderhit(const std::string&) {

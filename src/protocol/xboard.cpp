@@ -17,8 +17,6 @@
 #include "protocol/uci.h"
 #include "search/tt.h"
 
-std::atomic<bool> forceMode{false};
-
 const std::string FEATURE_LINE = std::string("feature myname=\"") + ENGINE_NAME +
                                  "\" setboard=1 analyze=0 san=0 colors=0 pause=0 usermove=0 "
                                  "time=1 draw=0 sigterm=0 sigint=0 done=1 ";
@@ -85,14 +83,7 @@ void CmdUndo(const std::string&) { TakeBack(1); }
 void CmdRemove(const std::string&) { TakeBack(2); }
 void CmdTest(const std::string&) {}
 
-// Handlers still to come answer nothing.
-void CmdNew(const std::string&) {
-  if (busy) WaitSearchThread();
-  forceMode = false;
-  ponderOn = false;
-  if (!uci) PrintGameTotals();
-  NewGame();
-}
+void CmdNew(const std::string&) { StartNewGame(); }
 void CmdGo(const std::string& rest) {
   if (busy) return;
   if (uci)

@@ -7,8 +7,6 @@
 
 #include "control/mode.h"
 
-extern std::atomic<bool> forceMode;  // play the GUI's moves, never reply
-
 // Announced by protover: the features the engine speaks.
 extern const std::string FEATURE_LINE;
 
