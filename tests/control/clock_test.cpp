@@ -26,6 +26,15 @@ struct AllotCase {
   bool exact;
 };
 
+// The clock settings a search starts from.
+void SetClock(int periodMoves, double base, double remains, double increment, int played) {
+  movesPerPeriod = periodMoves;
+  timeBase = base;
+  timeRemains = remains;
+  timeInc = increment;
+  gameMoves = played;
+}
+
 TEST(TimeAllot, Examples) {
   const AllotCase cases[] = {
       {"defaults, first move", 0, 300 * SEC, 300 * SEC, 0, 0, false, false, false, 0,  //
@@ -63,15 +72,11 @@ TEST(TimeAllot, Examples) {
   };
   for (const AllotCase& c : cases) {
     SCOPED_TRACE(c.name);
-    movesPerPeriod = c.movesPerPeriod;
-    timeBase = c.timeBase;
-    timeRemains = c.timeRemains;
-    timeInc = c.timeInc;
+    SetClock(c.movesPerPeriod, c.timeBase, c.timeRemains, c.timeInc, c.gameMoves);
     tSpent = c.tSpent;
     timeReceived = c.received;
     tExact = c.exactBefore;
     uci = c.uci;
-    gameMoves = c.gameMoves;
     TimeAllot();
     EXPECT_EQ(movesToGo, c.movesToGo);
     EXPECT_NEAR(t2thnk, c.t2thnk, 1.0);
@@ -188,13 +193,9 @@ TEST(TimeAllot, EmergencyLimitWithARunningClock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    movesPerPeriod = c.movesPerPeriod;
-    timeBase = c.timeBase;
-    timeRemains = c.timeRemains;
-    timeInc = c.timeInc;
+    SetClock(c.movesPerPeriod, c.timeBase, c.timeRemains, c.timeInc, c.gameMoves);
     timeReceived = true;
     tExact = false;
-    gameMoves = c.gameMoves;
     TimeAllot();
     if (c.emergency == NO_EMERGENCY_LIMIT) {
       EXPECT_EQ(tEmergency, NO_EMERGENCY_LIMIT);
