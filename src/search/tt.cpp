@@ -6,6 +6,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "control/clock.h"
 #include "core/position.h"
 #include "core/zobrist.h"
@@ -13,13 +17,52 @@
 
 static_assert(sizeof(TranspositionTable::Slot) == 16, "four slots to a cache line");
 
+namespace {
+
+#if defined(__linux__)
+// Probes land anywhere in the block: on 2 MB pages one address translation
+// covers what would take 512 small pages. The block is mapped with room to
+// start on such a page and asks for them; the system may say no.
+constexpr size_t LARGE_PAGE = size_t{2} << 20;
+
+size_t MappedBytes(size_t slots) { return slots * sizeof(TranspositionTable::Slot) + LARGE_PAGE; }
+#endif
+
+}  // namespace
+
+// Zeroed memory is an empty table (stamp 0 is never live), and the system
+// hands it out untouched until the search reaches it.
+TranspositionTable::Slot* TranspositionTable::AllocateBlock(size_t slots, void*& base) {
+#if defined(__linux__)
+  base =
+      mmap(nullptr, MappedBytes(slots), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) return nullptr;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(base) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+  madvise(reinterpret_cast<void*>(start), slots * sizeof(Slot), MADV_HUGEPAGE);
+  return reinterpret_cast<Slot*>(start);
+#else
+  base = std::calloc(slots, sizeof(Slot));
+  return static_cast<Slot*>(base);
+#endif
+}
+
+void TranspositionTable::FreeBlock(void* base, size_t slots) {
+  if (!base) return;
+#if defined(__linux__)
+  munmap(base, MappedBytes(slots));
+#else
+  (void)slots;
+  std::free(base);
+#endif
+}
+
 TranspositionTable::TranspositionTable(size_t entries) {
   // A machine that cannot give the block for the default size still gets
   // a working table, a smaller one.
   while (!Reserve(entries) && entries > ENTRIES_PER_MEGABYTE) entries /= 2;
 }
 
-TranspositionTable::~TranspositionTable() { std::free(slots_); }
+TranspositionTable::~TranspositionTable() { FreeBlock(blockBase_, slotCount_); }
 
 bool TranspositionTable::Reserve(size_t entries) {
   const size_t needed = std::max(entries, count_);
@@ -27,14 +70,16 @@ bool TranspositionTable::Reserve(size_t entries) {
     return false;
   size_t slots = FRONT_SLOTS;
   while (slots < needed * MAX_LOAD_DIVISOR) slots *= 2;
-  // Zeroed memory is an empty table (stamp 0 is never live), and the
-  // system hands it out untouched until the search reaches it.
-  Slot* block = static_cast<Slot*>(std::calloc(slots, sizeof(Slot)));
+  void* base = nullptr;
+  Slot* block = AllocateBlock(slots, base);
   if (!block) return false;
   Slot* old = slots_;
+  void* oldBase = blockBase_;
+  const size_t oldCount = slotCount_;
   const size_t oldUsed = used_;
   const unsigned oldStamp = stamp_;
   slots_ = block;
+  blockBase_ = base;
   slotCount_ = slots;
   stamp_ = 1;
   touched_ = 0;
@@ -49,7 +94,7 @@ bool TranspositionTable::Reserve(size_t entries) {
     slots_[j] = slot;
     slots_[j].meta = static_cast<uint16_t>((slot.meta & FIELDS_MASK) | (stamp_ << STAMP_SHIFT));
   }
-  std::free(old);
+  FreeBlock(oldBase, oldCount);
   return true;
 }
 

@@ -105,8 +105,12 @@ class TranspositionTable {
   // Restarts the stamps at 1: live slots get stamp 1, all others 0.
   void RenumberStamps();
   void UseFront(size_t slots);
+  // The block and what to hand back to free it.
+  static Slot* AllocateBlock(size_t slots, void*& base);
+  static void FreeBlock(void* base, size_t slots);
 
   Slot* slots_ = nullptr;
+  void* blockBase_ = nullptr;
   size_t slotCount_ = 0;  // the whole block, a power of two
   size_t used_ = 0;       // slots at the front in use, a power of two
   size_t mask_ = 0;       // used_ - 1
