@@ -88,7 +88,7 @@ void AppendStatistics(std::vector<std::string>& lines) {
       << ", cutoffs by value = " << Percent(hashCutoffs, hashProbes)
       << "%, cutoffs by best move = " << Percent(hashMoveCutoffs, hashHits) << "% )";
   line();
-  out << "( hash full = " << HashFullPercent() << "% (" << hashTable.size() << "/" << entryLimit
+  out << "( hash full = " << HashFullPercent() << "% (" << HashCount() << "/" << entryLimit
       << " entries )";
   line();
   out << "( null move probes = " << nullProbes << ", cutoffs = " << Percent(nullCutoffs, nullProbes)

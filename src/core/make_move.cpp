@@ -28,7 +28,25 @@ constexpr Square EnPassantVictim(int to, int colour) {
   return static_cast<Square>(colour == WHITE ? to - RANK_STEP : to + RANK_STEP);
 }
 
-void UpdatePawnFile(int file, int colour) { ComputePawnFile(file, colour); }
+// The pawn files a move recomputed, as they were before it, so that the
+// take-back restores them instead of rescanning: at most the mover's
+// files of departure and arrival and the file of a pawn taken.
+struct SavedPawnFile {
+  int8_t cell;  // file + 1, or -1 when the slot is unused
+  int8_t colour;
+  int8_t least, most;
+};
+constexpr int SAVED_PAWN_FILES = 3;
+SavedPawnFile savedPawnFiles[STATE_RECORDS][SAVED_PAWN_FILES];
+
+SavedPawnFile* SavedFilesOf(int p) { return savedPawnFiles[p - STATE_PLY_MIN]; }
+
+void UpdatePawnFile(SavedPawnFile& saved, int file, int colour) {
+  saved = {static_cast<int8_t>(file + 1), static_cast<int8_t>(colour),
+           static_cast<int8_t>(pawnMin[file + 1][colour]),
+           static_cast<int8_t>(pawnMax[file + 1][colour])};
+  ComputePawnFile(file, colour);
+}
 
 // Called with ply raised and the board not yet changed. Returns whether the
 // rights changed, except for castling, whose rights keys UpdateHashKey
@@ -91,21 +109,36 @@ void UndoCastlingRook(Move move) {
   if (s.castleRookIndex != 0) pieceLists[wtm].square[s.castleRookIndex] = rook.from;
 }
 
-// With wtm the mover and ply the ply of the move's record. piece is the code
-// on the destination after making, on the origin after taking back; only
-// the files a pawn left, entered or was taken on are recomputed.
+// With wtm the mover and ply the ply of the move's record, after making.
+// piece is the code on the destination; only the files a pawn left, entered
+// or was taken on are recomputed, each saved first for the take-back.
 void UpdatePawnFiles(PieceCode piece, Square from, Move move) {
   const Square to = MoveTo(move);
   const unsigned flags = MoveFlags(move);
+  SavedPawnFile* saved = SavedFilesOf(ply);
+  int n = 0;
   if (IsPawn(piece)) {
-    UpdatePawnFile(FileOf(to), wtm);
-    if (flags != 0) UpdatePawnFile(FileOf(from), wtm);
+    UpdatePawnFile(saved[n++], FileOf(to), wtm);
+    if (flags != 0) UpdatePawnFile(saved[n++], FileOf(from), wtm);
   } else if (flags & MOVE_PROMO_MASK) {
-    UpdatePawnFile(FileOf(to), wtm);
-    UpdatePawnFile(FileOf(from), wtm);
+    UpdatePawnFile(saved[n++], FileOf(to), wtm);
+    UpdatePawnFile(saved[n++], FileOf(from), wtm);
   }
   if (IsPawn(stateStack[ply].captured) || (flags & MOVE_EN_PASSANT))
-    UpdatePawnFile(FileOf(to), 1 - wtm);
+    UpdatePawnFile(saved[n++], FileOf(to), 1 - wtm);
+  if (n < SAVED_PAWN_FILES) saved[n].cell = -1;
+}
+
+// Puts back what UpdatePawnFiles saved for the move of ply, latest first
+// (one file can have been saved twice).
+void RestorePawnFiles() {
+  const SavedPawnFile* saved = SavedFilesOf(ply);
+  int n = 0;
+  while (n < SAVED_PAWN_FILES && saved[n].cell >= 0) n++;
+  while (n-- > 0) {
+    pawnMin[saved[n].cell][saved[n].colour] = saved[n].least;
+    pawnMax[saved[n].cell][saved[n].colour] = saved[n].most;
+  }
 }
 
 }  // namespace
@@ -225,7 +258,7 @@ void UnmakeMove(Move move) {
     material.weight[own] += phaseWeight[PAWN] - phaseWeight[TypeOf(PROMO_BLACK_CODE[promo])];
   }
   if (flags & MOVE_CASTLES) UndoCastlingRook(move);
-  UpdatePawnFiles(board[s.from], s.from, move);
+  RestorePawnFiles();
 
   ply--;
   valOpn = stateStack[ply].savedValOpn;

@@ -1,5 +1,6 @@
 #include "search/pick_move.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "movegen/hash_move.h"
@@ -20,18 +21,15 @@ unsigned Generate(MoveList& list, bool capturesOnly) {
 }
 
 // Brings the best of list[index..count - 1] to index; the first of equal
-// scores wins, so ties keep their order.
+// scores wins, so ties keep their order. The best score is found first, in
+// a loop without branches that the compiler runs several moves at a time;
+// the first move bearing it is then the one a scan for it stops at.
 Move Select(MoveList& list, unsigned index, unsigned count) {
   if (index >= count || count > static_cast<unsigned>(MAX_MOVES)) return MOVE_NONE;
+  unsigned top = 0;
+  for (unsigned k = index; k < count; k++) top = std::max(top, MoveScore(list[k]));
   unsigned best = index;
-  unsigned bestScore = MoveScore(list[index]);
-  for (unsigned k = index + 1; k < count; k++) {
-    const unsigned score = MoveScore(list[k]);
-    if (score > bestScore) {
-      best = k;
-      bestScore = score;
-    }
-  }
+  while (MoveScore(list[best]) != top) best++;
   std::swap(list[index], list[best]);
   return list[index];
 }

@@ -131,6 +131,7 @@ bool TryNullMove(int depth, int16_t beta, bool inCheck, int reduced) {
   // 5. Passing drops an en-passant right, which the key must lose too.
   MakeNullMove();
   if (savedEpFile != 0) hashKey = CalcHashKey();
+  PrefetchHash(hashKey);
   // 6. Deeper nodes afford a bigger reduction; after a reduced move keep
   //    the null search above the quiescence horizon.
   int reduction = depth >= NULL_DEEP_DEPTH ? NULL_DEEP_REDUCTION : NULL_REDUCTION;
@@ -196,8 +197,10 @@ int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced) {
     move = PickMove(list, i, count, found, entry, side, false);
     if (count == 0 || move == MOVE_NONE) break;
     if (i == 0) firstMove = move;
-    // 10.2 Pseudo-legal moves are checked only once made.
+    // 10.2 Pseudo-legal moves are checked only once made. The child's table
+    //      slot is fetched meanwhile.
     MakeMove(move);
+    PrefetchHash(hashKey);
     if (!MoveIsLegal(move, inCheck)) {
       UnmakeMove(move);
     } else {

@@ -1,40 +1,209 @@
 #include "search/tt.h"
 
+#include <algorithm>
 #include <cassert>
-#include <new>
-#include <stdexcept>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "control/clock.h"
 #include "core/position.h"
 #include "core/zobrist.h"
 #include "search/pv_table.h"
 
+static_assert(sizeof(TranspositionTable::Slot) == 16, "four slots to a cache line");
+
 namespace {
 
-// The table exists, empty and with all its buckets, before main runs. A
-// machine that cannot give the buckets still gets a working table: it
-// then grows its buckets as entries come.
-TranspositionTable MakeStartupTable() {
-  TranspositionTable table;
-  table.max_load_factor(1.0f);
-  try {
-    table.rehash(DEFAULT_ENTRY_LIMIT);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
-  return table;
-}
+#if defined(__linux__)
+// Probes land anywhere in the block: on 2 MB pages one address translation
+// covers what would take 512 small pages. The block is mapped with room to
+// start on such a page and asks for them; the system may say no.
+constexpr size_t LARGE_PAGE = size_t{2} << 20;
+
+size_t MappedBytes(size_t slots) { return slots * sizeof(TranspositionTable::Slot) + LARGE_PAGE; }
+#endif
 
 }  // namespace
 
-TranspositionTable hashTable = MakeStartupTable();
+// Zeroed memory is an empty table (stamp 0 is never live), and the system
+// hands it out untouched until the search reaches it.
+TranspositionTable::Slot* TranspositionTable::AllocateBlock(size_t slots, void*& base) {
+#if defined(__linux__)
+  base =
+      mmap(nullptr, MappedBytes(slots), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (base == MAP_FAILED) return nullptr;
+  const uintptr_t start = (reinterpret_cast<uintptr_t>(base) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+  madvise(reinterpret_cast<void*>(start), slots * sizeof(Slot), MADV_HUGEPAGE);
+  return reinterpret_cast<Slot*>(start);
+#else
+  base = std::calloc(slots, sizeof(Slot));
+  return static_cast<Slot*>(base);
+#endif
+}
+
+void TranspositionTable::FreeBlock(void* base, size_t slots) {
+  if (!base) return;
+#if defined(__linux__)
+  munmap(base, MappedBytes(slots));
+#else
+  (void)slots;
+  std::free(base);
+#endif
+}
+
+TranspositionTable::TranspositionTable(size_t entries) {
+  // A machine that cannot give the block for the default size still gets
+  // a working table, a smaller one.
+  while (!Reserve(entries) && entries > ENTRIES_PER_MEGABYTE) entries /= 2;
+}
+
+TranspositionTable::~TranspositionTable() { FreeBlock(blockBase_, slotCount_); }
+
+bool TranspositionTable::Reserve(size_t entries) {
+  const size_t needed = std::max(entries, count_);
+  if (needed > std::numeric_limits<size_t>::max() / (MAX_LOAD_DIVISOR * 2 * sizeof(Slot)))
+    return false;
+  size_t slots = FRONT_SLOTS;
+  while (slots < needed * MAX_LOAD_DIVISOR) slots *= 2;
+  void* base = nullptr;
+  Slot* block = AllocateBlock(slots, base);
+  if (!block) return false;
+  Slot* old = slots_;
+  void* oldBase = blockBase_;
+  const size_t oldCount = slotCount_;
+  const size_t oldUsed = used_;
+  const unsigned oldStamp = stamp_;
+  slots_ = block;
+  blockBase_ = base;
+  slotCount_ = slots;
+  stamp_ = 1;
+  touched_ = 0;
+  size_t front = FRONT_SLOTS;
+  while (front < count_ * MAX_LOAD_DIVISOR) front *= 2;
+  UseFront(front);
+  for (size_t i = 0; i < oldUsed; i++) {
+    Slot& slot = old[i];
+    if (Stamp(slot) != oldStamp) continue;
+    size_t j = Home(slot.key);
+    while (Stamp(slots_[j]) == stamp_) j = (j + 1) & mask_;
+    slots_[j] = slot;
+    slots_[j].meta = static_cast<uint16_t>((slot.meta & FIELDS_MASK) | (stamp_ << STAMP_SHIFT));
+  }
+  FreeBlock(oldBase, oldCount);
+  return true;
+}
+
+void TranspositionTable::UseFront(size_t slots) {
+  used_ = std::min(slots, slotCount_);
+  mask_ = used_ - 1;
+  shift_ = 64;
+  for (size_t n = used_; n > 1; n /= 2) shift_--;
+  touched_ = std::max(touched_, used_);
+}
+
+void TranspositionTable::Clear() {
+  count_ = 0;
+  if (stamp_ == STAMP_MAX) {
+    // Every stamp has been used: the slots touched since the last restart
+    // are zeroed, once in STAMP_MAX searches at most.
+    std::memset(static_cast<void*>(slots_), 0, touched_ * sizeof(Slot));
+    stamp_ = 1;
+    touched_ = 0;
+  } else {
+    stamp_++;
+  }
+  UseFront(FRONT_SLOTS);
+}
+
+void TranspositionTable::RenumberStamps() {
+  for (size_t i = 0; i < touched_; i++) {
+    Slot& slot = slots_[i];
+    unsigned stamp = Stamp(slot) == stamp_ ? 1 : 0;
+    slot.meta = static_cast<uint16_t>((slot.meta & FIELDS_MASK) | (stamp << STAMP_SHIFT));
+  }
+  stamp_ = 1;
+}
+
+void TranspositionTable::Place(Slot entry, unsigned oldStamp) {
+  // A placed entry's run from its home holds only placed entries, so
+  // taking an unplaced one out of the way never breaks a run.
+  entry.meta = static_cast<uint16_t>((entry.meta & FIELDS_MASK) | (stamp_ << STAMP_SHIFT));
+  for (size_t i = Home(entry.key);; i = (i + 1) & mask_) {
+    Slot& slot = slots_[i];
+    const unsigned stamp = Stamp(slot);
+    if (stamp == stamp_) continue;
+    if (stamp != oldStamp) {
+      slot = entry;
+      return;
+    }
+    Slot displaced = slot;
+    slot = entry;
+    entry = displaced;
+    entry.meta = static_cast<uint16_t>((entry.meta & FIELDS_MASK) | (stamp_ << STAMP_SHIFT));
+    i = Home(entry.key) - 1;  // the loop steps to its home
+  }
+}
+
+void TranspositionTable::Grow() {
+  if (stamp_ == STAMP_MAX) RenumberStamps();
+  const unsigned oldStamp = stamp_;
+  const size_t oldUsed = used_;
+  stamp_++;
+  UseFront(used_ * 2);
+  for (size_t i = 0; i < oldUsed; i++) {
+    Slot& slot = slots_[i];
+    if (Stamp(slot) != oldStamp) continue;
+    Slot entry = slot;
+    slot.meta = 0;
+    Place(entry, oldStamp);
+  }
+}
+
+void TranspositionTable::Insert(uint64_t key, const HashEntry& entry) {
+  if ((count_ + 1) * MAX_LOAD_DIVISOR > used_ && used_ < slotCount_) Grow();
+  size_t i = Home(key);
+  while (Stamp(slots_[i]) == stamp_) i = (i + 1) & mask_;
+  slots_[i].key = key;
+  Write(slots_[i], entry);
+  count_++;
+}
+
+HashEntry TranspositionTable::Entry(const Slot& slot) {
+  HashEntry entry{};
+  entry.score = slot.score;
+  entry.move = slot.move;
+  entry.depth = slot.meta & HASH_DEPTH_MASK;
+  entry.bound = (slot.meta >> BOUND_SHIFT) & BOUND_MASK;
+  return entry;
+}
+
+uint16_t TranspositionTable::Meta(const HashEntry& entry, unsigned stamp) {
+  return static_cast<uint16_t>(entry.depth | (entry.bound << BOUND_SHIFT) | (stamp << STAMP_SHIFT));
+}
+
+void TranspositionTable::Write(Slot& slot, const HashEntry& entry) const {
+  slot.move = entry.move;
+  slot.score = entry.score;
+  slot.meta = Meta(entry, stamp_);
+}
+
+TranspositionTable hashTable(DEFAULT_ENTRY_LIMIT);
 int entryLimit = DEFAULT_ENTRY_LIMIT;
 
 uint64_t hashProbes = 0;
 uint64_t hashCutoffs = 0;
 uint64_t hashHits = 0;
 
-void ClearHash() { hashTable.clear(); }
+void ClearHash() { hashTable.Clear(); }
+
+size_t HashCount() { return hashTable.Size(); }
+
+void PrefetchHash(uint64_t key) { hashTable.Prefetch(key); }
 
 int HashMegabytes(int requested) {
   if (requested < MIN_HASH_MEGABYTES) return MIN_HASH_MEGABYTES;
@@ -42,23 +211,12 @@ int HashMegabytes(int requested) {
   return requested;
 }
 
-bool ReserveHashBuckets(size_t buckets) {
-  // A failed rehash leaves the table as it was.
-  try {
-    hashTable.max_load_factor(1.0f);
-    hashTable.rehash(buckets);
-  } catch (const std::bad_alloc&) {
-    return false;
-  } catch (const std::length_error&) {
-    return false;
-  }
-  return true;
-}
+bool ReserveHashEntries(size_t entries) { return hashTable.Reserve(entries); }
 
 void ResizeHash(int megabytes) {
   busy = true;
   int size = HashMegabytes(megabytes);
-  while (!ReserveHashBuckets(static_cast<size_t>(size) * ENTRIES_PER_MEGABYTE) &&
+  while (!ReserveHashEntries(static_cast<size_t>(size) * ENTRIES_PER_MEGABYTE) &&
          size > MIN_HASH_MEGABYTES) {
     size = HashMegabytes(size / 2);
   }
@@ -67,12 +225,12 @@ void ResizeHash(int megabytes) {
 }
 
 bool ProbeHash(int depth, int16_t alpha, int16_t beta, HashEntry& entry, bool& found) {
-  auto it = hashTable.find(hashKey);
-  if (it == hashTable.end()) return false;
+  const TranspositionTable::Slot* slot = hashTable.Find(hashKey);
+  if (!slot) return false;
   // A search that is being stopped takes no cut-offs: its values mean nothing.
   if (stop) return false;
   hashProbes++;
-  entry = it->second;
+  entry = TranspositionTable::Entry(*slot);
   bool cut = false;
   if (entry.depth >= depth) {
     int value = -entry.score;  // from the node's side
@@ -96,13 +254,13 @@ bool ProbeHash(int depth, int16_t alpha, int16_t beta, HashEntry& entry, bool& f
 
 void StoreHash(int depth, int16_t origAlpha, int16_t best, int16_t beta, int /*movesSearched*/,
                bool found, bool cutoff, Move move) {
-  const bool full = hashTable.size() >= static_cast<size_t>(entryLimit);
+  const bool full = hashTable.Size() >= static_cast<size_t>(entryLimit);
   // Without the probe's flag the position counts as new, even if stored.
   if (!found && full) return;
-  auto it = hashTable.find(hashKey);
+  TranspositionTable::Slot* slot = hashTable.Find(hashKey);
   // found set for a key that is not there would need a new entry too.
-  if (it == hashTable.end() && full) return;
-  HashEntry entry = found && it != hashTable.end() ? it->second : HashEntry{};
+  if (!slot && full) return;
+  HashEntry entry = found && slot ? TranspositionTable::Entry(*slot) : HashEntry{};
   if (cutoff) {
     entry.score = static_cast<int16_t>(-beta);
     entry.bound = BOUND_LOWER;
@@ -119,16 +277,10 @@ void StoreHash(int depth, int16_t origAlpha, int16_t best, int16_t beta, int /*m
     entry.move = move;
   }
   entry.depth = static_cast<unsigned>(depth) & HASH_DEPTH_MASK;
-  if (it != hashTable.end()) {
-    it->second = entry;
-    return;
-  }
-  // Out of memory the position is simply not stored, as when the table is full.
-  try {
-    hashTable.emplace(hashKey, entry);
-  } catch (const std::bad_alloc&) {
-  } catch (const std::length_error&) {
-  }
+  if (slot)
+    hashTable.Write(*slot, entry);
+  else
+    hashTable.Insert(hashKey, entry);
 }
 
 unsigned HashFull(uint64_t entries, int64_t limit, unsigned scale) {
@@ -136,5 +288,5 @@ unsigned HashFull(uint64_t entries, int64_t limit, unsigned scale) {
   return static_cast<unsigned>(entries * scale / static_cast<uint64_t>(limit));
 }
 
-unsigned HashFullPercent() { return HashFull(hashTable.size(), entryLimit, 100); }
-unsigned HashFullPermille() { return HashFull(hashTable.size(), entryLimit, 1000); }
+unsigned HashFullPercent() { return HashFull(hashTable.Size(), entryLimit, 100); }
+unsigned HashFullPermille() { return HashFull(hashTable.Size(), entryLimit, 1000); }

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 
 #include "core/types.h"
 
@@ -16,6 +15,8 @@ constexpr unsigned BOUND_UPPER = 2;  // failed low: the node is worth at most -s
 constexpr unsigned BOUND_LOWER = 3;  // failed high: the node is worth at least -score
 
 constexpr int HASH_DEPTH_MASK = 0x7F;  // the depth field holds 7 bits
+constexpr unsigned BOUND_SHIFT = 7;    // the bound lies above it in a slot
+constexpr unsigned BOUND_MASK = 3;
 
 // One stored result. A value-initialised entry (HashEntry{}) is all zeroes.
 struct HashEntry {
@@ -25,16 +26,107 @@ struct HashEntry {
   uint16_t bound : 2;
 };
 
-// One entry per key; keys compare on all 64 bits.
-using TranspositionTable = std::unordered_map<uint64_t, HashEntry>;
+// One entry per key; keys compare on all 64 bits. An open-addressing
+// table in one block fixed at resize: a search never allocates, and
+// emptying it for the next search touches no slot. While few entries are
+// stored only the front of the block is used, so a sparse table stays
+// within the caches; it spreads out as it fills.
+class TranspositionTable {
+ public:
+  // One slot: the key, the move, the score and a word holding the depth,
+  // the bound and the search stamp that says whether the slot is in use.
+  struct Slot {
+    uint64_t key;
+    Move move;
+    int16_t score;
+    uint16_t meta;
+  };
+
+  explicit TranspositionTable(size_t entries);
+  ~TranspositionTable();
+  TranspositionTable(const TranspositionTable&) = delete;
+  TranspositionTable& operator=(const TranspositionTable&) = delete;
+
+  // Room for at least `entries` entries (and for every entry present, which
+  // all stay). False, with the table as it was, when the memory cannot be
+  // had.
+  bool Reserve(size_t entries);
+  // Removes every entry in O(1); the block stays.
+  void Clear();
+  size_t Size() const { return count_; }
+  // How many entries the block has room for.
+  size_t Capacity() const { return slotCount_ / MAX_LOAD_DIVISOR; }
+
+  // The slot holding `key`, or null.
+  Slot* Find(uint64_t key) {
+    for (size_t i = Home(key);; i = (i + 1) & mask_) {
+      Slot& slot = slots_[i];
+      if (Stamp(slot) != stamp_) return nullptr;
+      if (slot.key == key) return &slot;
+    }
+  }
+  // Adds an absent key with `entry`; no limit applies here.
+  void Insert(uint64_t key, const HashEntry& entry);
+  // The entry a slot holds, and a slot set to hold an entry.
+  static HashEntry Entry(const Slot& slot);
+  void Write(Slot& slot, const HashEntry& entry) const;
+  // Reads the slot of `key` into the cache ahead of its probe.
+  void Prefetch(uint64_t key) const {
+#if defined(__GNUC__)
+    __builtin_prefetch(&slots_[Home(key)]);
+#else
+    (void)key;
+#endif
+  }
+
+ private:
+  // At most one slot in two is used, so probe runs stay short and every
+  // run ends at a free slot.
+  static constexpr size_t MAX_LOAD_DIVISOR = 2;
+  // A search starts on this many slots at the front of the block.
+  static constexpr size_t FRONT_SLOTS = size_t{1} << 15;
+  static constexpr unsigned STAMP_SHIFT = 9;  // above depth (7 bits) and bound (2)
+  static constexpr unsigned STAMP_MAX = 0x7F;
+  static constexpr uint16_t FIELDS_MASK = (1u << STAMP_SHIFT) - 1;
+
+  // Keys are spread by a multiplication, so that keys alike in their low
+  // bits (made by hand, say) still find different homes.
+  static constexpr uint64_t KEY_SPREAD = 0x9E3779B97F4A7C15ULL;
+
+  static unsigned Stamp(const Slot& slot) { return slot.meta >> STAMP_SHIFT; }
+  size_t Home(uint64_t key) const { return static_cast<size_t>((key * KEY_SPREAD) >> shift_); }
+  static uint16_t Meta(const HashEntry& entry, unsigned stamp);
+  // Doubles the part of the block in use, moving every entry to its place
+  // in the larger part.
+  void Grow();
+  // Places an entry of the previous stamp's part by its new home, moving
+  // entries not yet placed out of its way.
+  void Place(Slot entry, unsigned oldStamp);
+  // Restarts the stamps at 1: live slots get stamp 1, all others 0.
+  void RenumberStamps();
+  void UseFront(size_t slots);
+  // The block and what to hand back to free it.
+  static Slot* AllocateBlock(size_t slots, void*& base);
+  static void FreeBlock(void* base, size_t slots);
+
+  Slot* slots_ = nullptr;
+  void* blockBase_ = nullptr;
+  size_t slotCount_ = 0;  // the whole block, a power of two
+  size_t used_ = 0;       // slots at the front in use, a power of two
+  size_t mask_ = 0;       // used_ - 1
+  unsigned shift_ = 64;   // 64 - log2(used_): the home is the product's top bits
+  size_t touched_ = 0;    // the most slots used since the stamps restarted
+  size_t count_ = 0;
+  unsigned stamp_ = 1;  // live slots carry this stamp
+};
 
 constexpr int ENTRIES_PER_MEGABYTE = 15625;
 constexpr int DEFAULT_HASH_MEGABYTES = 64;
 constexpr int DEFAULT_ENTRY_LIMIT = DEFAULT_HASH_MEGABYTES * ENTRIES_PER_MEGABYTE;
 // Sizes asked for are held to this range. Below one megabyte the table
 // would hold nothing and its fullness would be a division by zero. Above
-// the ceiling the bucket array alone, reserved up front, would run into
-// gigabytes: 1024 is also the largest size the engine advertises.
+// the ceiling the block alone would run into gigabytes: 1024 is also the
+// largest size the engine advertises.
 constexpr int MIN_HASH_MEGABYTES = 1;
 constexpr int MAX_HASH_MEGABYTES = 1024;
 
@@ -49,19 +141,23 @@ extern uint64_t hashProbes;
 extern uint64_t hashCutoffs;  // the stored result ended the node
 extern uint64_t hashHits;     // it only offered its move
 
-// Removes every entry; the buckets stay.
+// Removes every entry; the block stays.
 void ClearHash();
 // Gives the table a new size in megabytes, held to MIN..MAX_HASH_MEGABYTES;
 // the entries present stay, even beyond a smaller limit (which then only
 // stops insertions). Both protocol handlers call this, never while a search
-// runs; it holds `busy` while it rehashes. If the buckets for a size cannot
-// be had, the size is halved until they can.
+// runs; it holds `busy` while it moves the entries. If the block for a size
+// cannot be had, the size is halved until it can.
 void ResizeHash(int megabytes);
 // The size ResizeHash makes of a request.
 int HashMegabytes(int requested);
-// Makes room for at least `buckets` buckets. False, with the table as it
+// Makes room for at least `entries` entries. False, with the table as it
 // was, when the memory cannot be had.
-bool ReserveHashBuckets(size_t buckets);
+bool ReserveHashEntries(size_t entries);
+// The number of entries stored.
+size_t HashCount();
+// Reads the slot of a position's key ahead of its probe.
+void PrefetchHash(uint64_t key);
 
 // Looks up the current position. True: the node is done and returns
 // -entry.score. found (passed in false) is set when the entry's move may be

@@ -31,7 +31,7 @@ TEST(MemoryCommand, FirstWordIsTheSizeInMegabytes) {
     SCOPED_TRACE(c.argument);
     CmdMemory(c.argument);
     EXPECT_EQ(entryLimit, c.entryLimit);
-    EXPECT_GE(hashTable.bucket_count(), static_cast<size_t>(c.entryLimit));
+    EXPECT_GE(hashTable.Capacity(), static_cast<size_t>(c.entryLimit));
     EXPECT_FALSE(busy.load());
   }
   ResizeHash(DEFAULT_HASH_MEGABYTES);
@@ -39,13 +39,13 @@ TEST(MemoryCommand, FirstWordIsTheSizeInMegabytes) {
 
 TEST(MemoryCommand, IgnoredWhileBusy) {
   ResizeHash(2);
-  size_t buckets = hashTable.bucket_count();
+  size_t capacity = hashTable.Capacity();
   busy = true;
   CmdMemory(" 8");
   EXPECT_TRUE(busy.load());  // still the search's
   busy = false;
   EXPECT_EQ(entryLimit, 31250);
-  EXPECT_EQ(hashTable.bucket_count(), buckets);
+  EXPECT_EQ(hashTable.Capacity(), capacity);
   CmdMemory(" 8");
   EXPECT_EQ(entryLimit, 125000);
   ResizeHash(DEFAULT_HASH_MEGABYTES);

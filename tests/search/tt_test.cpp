@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "control/clock.h"
 #include "core/position.h"
@@ -44,10 +45,15 @@ class HashTableTest : public ::testing::Test {
     StoreHash(depth, static_cast<int16_t>(origAlpha), static_cast<int16_t>(best),
               static_cast<int16_t>(beta), 1, found, cutoff, move);
   }
-  static HashEntry Stored(uint64_t key = KEY) { return hashTable.at(key); }
+  static HashEntry Stored(uint64_t key = KEY) {
+    const TranspositionTable::Slot* slot = hashTable.Find(key);
+    EXPECT_NE(slot, nullptr);
+    return slot ? TranspositionTable::Entry(*slot) : HashEntry{};
+  }
+  static bool Holds(uint64_t key) { return hashTable.Find(key) != nullptr; }
   // Fills the table with new keys until it holds `count` entries.
   static void FillTo(size_t count) {
-    for (uint64_t k = 1; hashTable.size() < count; k++) {
+    for (uint64_t k = 1; hashTable.Size() < count; k++) {
       hashKey = k << 32;
       Store(1, 0, 0, 1, false);
     }
@@ -57,9 +63,8 @@ class HashTableTest : public ::testing::Test {
 
 TEST(HashStartup, TableHoldsAMillionEntriesEmpty) {
   EXPECT_EQ(entryLimit, 1000000);
-  EXPECT_TRUE(hashTable.empty());
-  EXPECT_GE(hashTable.bucket_count(), 1000000u);
-  EXPECT_EQ(hashTable.max_load_factor(), 1.0f);
+  EXPECT_EQ(hashTable.Size(), 0u);
+  EXPECT_GE(hashTable.Capacity(), 1000000u);
 }
 
 TEST_F(HashTableTest, EntryLayout) {
@@ -100,7 +105,7 @@ TEST_F(HashTableTest, StoreSetsScoreBoundAndMove) {
     SCOPED_TRACE(c.what);
     ClearHash();
     Store(c.depth, c.origAlpha, c.best, c.beta, c.cutoff);
-    ASSERT_EQ(hashTable.size(), 1u);
+    ASSERT_EQ(hashTable.Size(), 1u);
     HashEntry e = Stored();
     EXPECT_EQ(e.score, c.score);
     EXPECT_EQ(e.bound, c.bound);
@@ -183,7 +188,7 @@ TEST_F(HashTableTest, EntryWithoutBoundOnlyOffersItsMove) {
   e.score = -50;
   e.move = MOVE_B;
   e.depth = 9;
-  hashTable[KEY] = e;
+  hashTable.Insert(KEY, e);
   HashEntry entry{};
   bool found = false;
   EXPECT_FALSE(ProbeHash(1, -1000, 1000, entry, found));
@@ -229,7 +234,7 @@ TEST_F(HashTableTest, AbsentKeysAndStoppedSearchesMiss) {
 TEST_F(HashTableTest, NewestResultOverwritesWhateverTheDepth) {
   Store(9, 0, 20, 50, false);
   Store(2, 15, 15, 40, false, MOVE_B, true);
-  EXPECT_EQ(hashTable.size(), 1u);
+  EXPECT_EQ(hashTable.Size(), 1u);
   HashEntry e = Stored();
   EXPECT_EQ(e.depth, 2u);
   EXPECT_EQ(e.bound, BOUND_UPPER);
@@ -238,7 +243,7 @@ TEST_F(HashTableTest, NewestResultOverwritesWhateverTheDepth) {
   // A node whose probe found nothing (the picker rejected the move) still
   // overwrites its key.
   Store(4, 0, 0, 30, true, MOVE_A, false);
-  EXPECT_EQ(hashTable.size(), 1u);
+  EXPECT_EQ(hashTable.Size(), 1u);
   EXPECT_EQ(Stored().bound, BOUND_LOWER);
   EXPECT_EQ(Stored().depth, 4u);
 }
@@ -246,12 +251,12 @@ TEST_F(HashTableTest, NewestResultOverwritesWhateverTheDepth) {
 TEST_F(HashTableTest, FullTableTakesNoNewKeysButUpdatesFoundOnes) {
   Store(3, 15, 15, 40, false);  // KEY, upper
   FillTo(entryLimit);
-  ASSERT_EQ(hashTable.size(), static_cast<size_t>(ENTRIES_PER_MEGABYTE));
+  ASSERT_EQ(hashTable.Size(), static_cast<size_t>(ENTRIES_PER_MEGABYTE));
 
   hashKey = OTHER_KEY;
   Store(5, 0, 20, 50, false, MOVE_A, false);
   Store(5, 0, 20, 50, false, MOVE_A, true);  // found set for a key not there
-  EXPECT_EQ(hashTable.count(OTHER_KEY), 0u);
+  EXPECT_FALSE(Holds(OTHER_KEY));
 
   hashKey = KEY;
   Store(7, 0, 0, 50, true, MOVE_B, false);  // not found: counts as new
@@ -259,7 +264,7 @@ TEST_F(HashTableTest, FullTableTakesNoNewKeysButUpdatesFoundOnes) {
   Store(7, 0, 0, 50, true, MOVE_B, true);
   EXPECT_EQ(Stored().bound, BOUND_LOWER);
   EXPECT_EQ(Stored().depth, 7u);
-  EXPECT_EQ(hashTable.size(), static_cast<size_t>(entryLimit));
+  EXPECT_EQ(hashTable.Size(), static_cast<size_t>(entryLimit));
 
   // Probes of a full table work as ever.
   HashEntry entry{};
@@ -269,10 +274,10 @@ TEST_F(HashTableTest, FullTableTakesNoNewKeysButUpdatesFoundOnes) {
 
 TEST_F(HashTableTest, ClearEmptiesButKeepsTheBuckets) {
   FillTo(100);
-  size_t buckets = hashTable.bucket_count();
+  size_t capacity = hashTable.Capacity();
   ClearHash();
-  EXPECT_TRUE(hashTable.empty());
-  EXPECT_EQ(hashTable.bucket_count(), buckets);
+  EXPECT_EQ(hashTable.Size(), 0u);
+  EXPECT_EQ(hashTable.Capacity(), capacity);
   HashEntry entry{};
   bool found = false;
   EXPECT_FALSE(ProbeHash(0, -100, 100, entry, found));
@@ -284,7 +289,7 @@ TEST_F(HashTableTest, ResizeSizesAndLimits) {
     int megabytes;
     int limit;
   };
-  // From small to large, so the largest buckets are reserved once.
+  // From small to large, so the largest block is reserved once.
   const Case cases[] = {
       {INT_MIN, 15625},
       {-5, 15625},
@@ -304,7 +309,7 @@ TEST_F(HashTableTest, ResizeSizesAndLimits) {
     EXPECT_EQ(HashMegabytes(c.megabytes) * ENTRIES_PER_MEGABYTE, c.limit);
     ResizeHash(c.megabytes);
     EXPECT_EQ(entryLimit, c.limit);
-    EXPECT_GE(hashTable.bucket_count(), static_cast<size_t>(c.limit));
+    EXPECT_GE(hashTable.Capacity(), static_cast<size_t>(c.limit));
     EXPECT_FALSE(busy.load());
   }
 }
@@ -315,26 +320,83 @@ TEST_F(HashTableTest, ResizeKeepsEntriesAndShrinkingOnlyStopsInsertions) {
   Store(5, 0, 20, 50, false);
   ResizeHash(1);
   EXPECT_EQ(entryLimit, 15625);
-  EXPECT_EQ(hashTable.size(), 20001u);
+  EXPECT_EQ(hashTable.Size(), 20001u);
   EXPECT_EQ(Stored().bound, BOUND_EXACT);
   hashKey = OTHER_KEY;
   Store(5, 0, 20, 50, false);
-  EXPECT_EQ(hashTable.count(OTHER_KEY), 0u);
+  EXPECT_FALSE(Holds(OTHER_KEY));
   ResizeHash(64);
   Store(5, 0, 20, 50, false);
-  EXPECT_EQ(hashTable.count(OTHER_KEY), 1u);
+  EXPECT_TRUE(Holds(OTHER_KEY));
 }
 
-TEST_F(HashTableTest, BucketsTheMachineCannotHoldLeaveTheTableWorking) {
+TEST_F(HashTableTest, SizesTheMachineCannotHoldLeaveTheTableWorking) {
   Store(5, 0, 20, 50, false);
-  size_t buckets = hashTable.bucket_count();
-  EXPECT_FALSE(ReserveHashBuckets(SIZE_MAX));
-  EXPECT_FALSE(ReserveHashBuckets(SIZE_MAX / 4));
-  EXPECT_EQ(hashTable.bucket_count(), buckets);
+  size_t capacity = hashTable.Capacity();
+  EXPECT_FALSE(ReserveHashEntries(SIZE_MAX));
+  EXPECT_FALSE(ReserveHashEntries(SIZE_MAX / 4));
+  EXPECT_FALSE(ReserveHashEntries(SIZE_MAX / 64));
+  EXPECT_EQ(hashTable.Capacity(), capacity);
   EXPECT_EQ(Stored().bound, BOUND_EXACT);
   hashKey = OTHER_KEY;
   Store(5, 15, 15, 40, false);
   EXPECT_EQ(Stored(OTHER_KEY).bound, BOUND_UPPER);
+}
+
+// The table starts each search on a few slots and spreads out as it fills;
+// the stamps that empty it run out and restart every so many searches.
+// Through all of that every stored key is found with what it holds, and
+// no key of an earlier search is.
+TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
+  ResizeHash(16);
+  uint64_t seed = 0;
+  auto next = [&seed] {  // splitmix64: keys as spread as Zobrist keys
+    uint64_t z = (seed += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  };
+  // Enough searches for the stamps to restart several times, both when
+  // the table is emptied and while it spreads out.
+  constexpr int SEARCHES = 500;
+  constexpr size_t SMALL = 500, MEDIUM = 20000, LARGE = 70000;
+  constexpr size_t KEPT = 20;  // keys of each search looked for in all later ones
+  std::vector<uint64_t> earlier;
+  for (int search = 0; search < SEARCHES; search++) {
+    SCOPED_TRACE(search);
+    ClearHash();
+    for (uint64_t key : earlier) ASSERT_FALSE(Holds(key));
+    // Most searches stay on the front slots, some spread out once or
+    // twice, a few far beyond, where their entries outlive the searches
+    // after them and would come back if a stamp were reused too early.
+    const size_t extra = static_cast<size_t>(search);
+    const size_t count = search % 10 == 1 || search == SEARCHES - 1 ? LARGE
+                         : search % 7 == 0                          ? 2 * MEDIUM + extra
+                         : search % 3 == 0                          ? MEDIUM + extra
+                                                                    : SMALL + extra;
+    std::vector<uint64_t> keys;
+    for (size_t i = 0; i < count; i++) {
+      hashKey = next();
+      keys.push_back(hashKey);
+      Store(static_cast<int>(i % 100), 0, 0, 1, false);
+    }
+    ASSERT_EQ(hashTable.Size(), count);
+    for (uint64_t key : earlier) ASSERT_FALSE(Holds(key));
+    for (size_t i = 0; i < count; i++) {
+      ASSERT_TRUE(Holds(keys[i]));
+      ASSERT_EQ(Stored(keys[i]).depth, i % 100);
+    }
+    if (search == SEARCHES - 1) {
+      // A resize moves them all, also to a size below their number.
+      ResizeHash(1);
+      ASSERT_EQ(hashTable.Size(), count);
+      for (size_t i = 0; i < count; i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
+      ResizeHash(16);
+      for (size_t i = 0; i < count; i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
+    }
+    earlier.insert(earlier.end(), keys.begin(), keys.begin() + KEPT);
+  }
+  hashKey = KEY;
 }
 
 TEST(HashFull, FractionOfTheLimitRoundedDown) {

@@ -1,0 +1,92 @@
+# Profile-guided optimisation of the Release build. The engine is first
+# built instrumented in a build of its own (pgo-train under the build
+# directory), which runs `vorpel bench`; the engine proper is then compiled
+# with the profile that run left. The training is redone whenever a source
+# changes. gcc (11 or later) and clang (with llvm-profdata) have it; any other
+# compiler, a sanitizer or fuzz build, or -DVORPEL_PGO=OFF gives a plain
+# optimised build.
+#
+# Inside the training build VORPEL_PGO_GENERATE names the directory the
+# instrumented engine writes its counts to.
+
+set(VORPEL_PGO_GENERATE "" CACHE PATH "Internal: build instrumented, writing counts here")
+mark_as_advanced(VORPEL_PGO_GENERATE)
+
+find_program(VORPEL_LLVM_PROFDATA NAMES llvm-profdata llvm-profdata-14 llvm-profdata-15
+             llvm-profdata-16)
+mark_as_advanced(VORPEL_LLVM_PROFDATA)
+
+set(pgo_compiler "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 11)
+  set(pgo_compiler gcc)
+elseif(CMAKE_CXX_COMPILER_ID MATCHES "Clang" AND VORPEL_LLVM_PROFDATA)
+  set(pgo_compiler clang)
+endif()
+
+if(VORPEL_PGO_GENERATE)
+  # The training build: instrumented; gcc names each object's counts by
+  # its path below the build directory, so that the engine proper, built
+  # elsewhere, finds them under the same names.
+  if(pgo_compiler STREQUAL "gcc")
+    set(pgo_flags -fprofile-generate=${VORPEL_PGO_GENERATE}
+                  -fprofile-prefix-path=${CMAKE_BINARY_DIR} -fprofile-update=single)
+  else()
+    set(pgo_flags -fprofile-generate=${VORPEL_PGO_GENERATE})
+  endif()
+  add_compile_options(${pgo_flags})
+  add_link_options(${pgo_flags})
+  return()
+endif()
+
+set(pgo_wanted OFF)
+if(VORPEL_PGO AND CMAKE_BUILD_TYPE STREQUAL "Release" AND pgo_compiler AND NOT san
+   AND NOT VORPEL_FUZZ)
+  set(pgo_wanted ON)
+endif()
+if(NOT pgo_wanted)
+  message(STATUS "Profile-guided optimisation: off")
+  return()
+endif()
+message(STATUS "Profile-guided optimisation: on (${pgo_compiler}, trained on bench)")
+
+include(ProcessorCount)
+ProcessorCount(pgo_jobs)
+if(pgo_jobs EQUAL 0)
+  set(pgo_jobs 1)
+endif()
+set(pgo_build ${CMAKE_BINARY_DIR}/pgo-train)
+set(pgo_counts ${pgo_build}/counts)
+set(pgo_stamp ${pgo_build}/trained.stamp)
+set(pgo_options -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVORPEL_PGO=OFF
+                -DVORPEL_NATIVE=${VORPEL_NATIVE} -DVORPEL_PGO_GENERATE=${pgo_counts}
+                -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER})
+if(pgo_compiler STREQUAL "clang")
+  set(pgo_merge COMMAND ${VORPEL_LLVM_PROFDATA} merge -o ${pgo_build}/bench.profdata ${pgo_counts})
+  set(pgo_use -fprofile-use=${pgo_build}/bench.profdata -Wno-profile-instr-unprofiled
+              -Wno-profile-instr-out-of-date)
+else()
+  set(pgo_merge "")
+  # A function the bench never reaches has no counts: that is no fault.
+  set(pgo_use -fprofile-use=${pgo_counts} -fprofile-prefix-path=${CMAKE_BINARY_DIR}
+              -fprofile-partial-training -Wno-missing-profile)
+endif()
+
+add_custom_command(OUTPUT ${pgo_stamp}
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${pgo_counts}
+  COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${pgo_build} ${pgo_options}
+  COMMAND ${CMAKE_COMMAND} --build ${pgo_build} --target vorpel -j ${pgo_jobs}
+  COMMAND ${pgo_build}/vorpel bench
+  ${pgo_merge}
+  COMMAND ${CMAKE_COMMAND} -E touch ${pgo_stamp}
+  DEPENDS ${engine_sources} ${engine_headers} ${CMAKE_SOURCE_DIR}/src/app/main.cpp
+  COMMENT "Training the profile-guided build on bench"
+  VERBATIM)
+add_custom_target(vorpel_pgo_training DEPENDS ${pgo_stamp})
+
+function(vorpel_use_profile target)
+  add_dependencies(${target} vorpel_pgo_training)
+  target_compile_options(${target} PRIVATE ${pgo_use})
+  get_target_property(sources ${target} SOURCES)
+  set_source_files_properties(${sources} TARGET_DIRECTORY ${target} PROPERTIES
+                              OBJECT_DEPENDS ${pgo_stamp})
+endfunction()
