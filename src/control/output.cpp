@@ -147,8 +147,6 @@ int PlayablePvLength(int row) {
     if (!HashMoveValid(move, wtm)) break;
     int king = KingSquareOf(wtm);
     bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
-    stateStack[ply].savedValOpn = valOpn;
-    stateStack[ply].savedValEnd = valEnd;
     MakeMove(move);
     if (!MoveIsLegal(move, inCheck)) {
       UnmakeMove(move);
@@ -177,8 +175,6 @@ std::string PvText(int row) {
       text += ShortAlgebraic(move);
     }
     text += ' ';
-    stateStack[ply].savedValOpn = valOpn;
-    stateStack[ply].savedValEnd = valEnd;
     MakeMove(move);
   }
   for (int i = n - 1; i >= 0; i--) UnmakeMove(pvTable[row].moves[i]);

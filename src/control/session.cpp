@@ -34,11 +34,6 @@ namespace {
 constexpr int RESIGN_SCORE = -850;
 constexpr int RESIGN_SEARCHES = 3;
 
-void SaveEvalSums() {
-  stateStack[ply].savedValOpn = valOpn;
-  stateStack[ply].savedValEnd = valEnd;
-}
-
 // After a game move the position is ply 0 again: the records and keys of
 // the last game positions move down one slot to make room for the search.
 void ShiftGameHistory() {
@@ -150,7 +145,6 @@ bool SetupPosition(const char* text) {
 }
 
 void PlayGameMove(Move move) {
-  SaveEvalSums();
   // Kept for take-backs: the game as it stood before this move.
   RecordGameMove();
   MakeMove(move);

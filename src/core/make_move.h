@@ -4,10 +4,11 @@
 #include "core/types.h"
 
 // Plays a move generated for the current position and side to move; pushes
-// a new state record. The caller stores valOpn/valEnd into the current
-// record first and tests legality afterwards.
+// a new state record, after keeping in the current one what the take-back
+// needs (the running sums included). The caller tests legality afterwards.
 void MakeMove(Move move);
-// Takes back the move made last, given the same word.
+// Takes back the move made last, given the same word; the running sums
+// come back as they were before it.
 void UnmakeMove(Move move);
 // Passes the turn (null-move search); the caller completes it.
 void MakeNullMove();

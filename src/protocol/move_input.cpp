@@ -13,9 +13,6 @@ Move FindLegalMove(const char* text) {
   if (length != 4 && length != 5) return MOVE_NONE;
   int king = KingSquareOf(wtm);
   bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
-  // Moves tried here are taken back, which restores the sums from here.
-  stateStack[ply].savedValOpn = valOpn;
-  stateStack[ply].savedValEnd = valEnd;
   MoveList list;
   const int count = GenerateMoves(list);
   Move found = MOVE_NONE;

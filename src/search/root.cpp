@@ -44,11 +44,6 @@ constexpr unsigned ROOT_MIN_COUNTED_INDEX = 2;
 // A single legal move is searched through this iteration only.
 constexpr unsigned SINGLE_MOVE_LAST_ITERATION = 8;
 
-void SaveEvalSums() {
-  stateStack[ply].savedValOpn = valOpn;
-  stateStack[ply].savedValEnd = valEnd;
-}
-
 // Row 0 names the move to play: the list's first move until an iteration
 // has found a better one, nothing when there is no legal move.
 void SeedRootPv() {
@@ -86,9 +81,7 @@ void MoveRootToFront(unsigned index) {
 }  // namespace
 
 void PrepareRootMoves(bool inCheck) {
-  // 1. Take-backs restore the sums from the root's record.
-  SaveEvalSums();
-  // 2. Sort the whole pseudo-legal list the way the picker hands it out.
+  // 1. Sort the whole pseudo-legal list the way the picker hands it out.
   MoveList list;
   unsigned count = PICK_COUNT_UNKNOWN;
   bool found = false;
@@ -105,9 +98,8 @@ void PrepareRootMoves(bool inCheck) {
 }
 
 int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta) {
-  // 1. Check decides legality; take-backs restore the sums from here.
+  // 1. Check decides legality.
   const bool inCheck = SideToMoveInCheck();
-  SaveEvalSums();
   // 2. The list is built once per search; without a legal move the game
   //    is over and the score says how.
   if (rootCount == 0) PrepareSearchRootMoves(inCheck);
