@@ -2,7 +2,13 @@
 """Runs one transcript against the engine: the lines sent to it and the lines
 it must print.
 
-Usage: transcript.py ENGINE FILE
+Usage: transcript.py [--crlf] ENGINE [ARG...] FILE
+
+ENGINE and its ARGs are the command that starts the engine, such as
+"wine64 vorpel.exe". With --crlf, a line the engine prints may end in CR LF
+(a Windows program's text-mode output): the CR is dropped before the line is
+compared. Without it a CR is part of the line, so a stray one fails. What is
+sent to the engine never changes: lines end in LF either way.
 
 Transcript lines, read top to bottom:
   # ...        comment; blank lines are ignored too
@@ -70,11 +76,12 @@ def parse(path):
 
 
 class Engine:
-    def __init__(self, command):
+    def __init__(self, command, crlf=False):
         self.proc = subprocess.Popen(
             command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
             stderr=subprocess.PIPE)
         self.lines = queue.Queue()
+        self.crlf = crlf
         self.stderr = []
         threading.Thread(target=self._read_out, daemon=True).start()
         self.err_thread = threading.Thread(target=self._read_err, daemon=True)
@@ -84,7 +91,10 @@ class Engine:
 
     def _read_out(self):
         for raw in self.proc.stdout:
-            self.lines.put(raw.decode("utf-8", "replace").rstrip("\n"))
+            line = raw.decode("utf-8", "replace").rstrip("\n")
+            if self.crlf and line.endswith("\r"):
+                line = line[:-1]
+            self.lines.put(line)
         self.lines.put(None)
 
     def _read_err(self):
@@ -136,9 +146,9 @@ def report(path, number, message, engine):
         print("".join(engine.stderr)[-8000:])
 
 
-def run(engine_path, path):
+def run(command, path, crlf=False):
     steps = parse(path)
-    engine = Engine([engine_path])
+    engine = Engine(command, crlf)
     number = 0
     try:
         for number, kind, arg in steps:
@@ -195,6 +205,10 @@ def run(engine_path, path):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    crlf = bool(args) and args[0] == "--crlf"
+    if crlf:
+        args = args[1:]
+    if len(args) < 2:
         raise SystemExit(__doc__)
-    sys.exit(run(sys.argv[1], sys.argv[2]))
+    sys.exit(run(args[:-1], args[-1], crlf))

@@ -6,11 +6,10 @@
 
 #include "control/clock.h"
 #include "control/console.h"
+#include "control/mode.h"
+#include "control/session.h"
 #include "control/timer.h"
-#include "core/setup.h"
-#include "protocol/uci.h"
 #include "protocol/xboard.h"
-#include "search/root.h"
 #include "search/tt.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "app/commands.h"
 
 #include "app/bench.h"
-#include "app/tokenize.h"
-#include "movegen/perft.h"
+#include "app/perft_command.h"
+#include "protocol/tokenize.h"
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
 
@@ -34,8 +34,8 @@ const Command CommandTable[COMMAND_COUNT] = {
     {"memory", CmdMemory},
     {"analyze", CmdIgnore},
     {"exit", CmdIgnore},
-    {"undo", CmdIgnore},
-    {"remove", CmdIgnore},
+    {"undo", CmdUndo},
+    {"remove", CmdRemove},
     {"computer", CmdIgnore},
     {"otim", CmdIgnore},
     {"accepted", CmdIgnore},
@@ -45,7 +45,7 @@ const Command CommandTable[COMMAND_COUNT] = {
     {"setoption", CmdSetoption},
     {"isready", CmdIsready},
     {"position", CmdPosition},
-    {"ucinewgame", CmdNew},
+    {"ucinewgame", CmdUcinewgame},
     {"stop", CmdStop},
     {"ponderhit", CmdPonderhit},
     {"bench", CmdBench},

@@ -3,20 +3,12 @@
 #include <string>
 
 #include "app/commands.h"
-#include "app/tokenize.h"
 #include "control/clock.h"
 #include "control/console.h"
+#include "control/session.h"
 #include "protocol/move_input.h"
+#include "protocol/tokenize.h"
 #include "protocol/xboard.h"
-#include "search/root.h"
-
-std::atomic<bool> quit{false};
-
-void WaitSearchThread() {
-  stop = true;
-  silentStop = true;
-  if (searchThread.joinable()) searchThread.join();
-}
 
 void RunMainLoop(std::istream& in) {
   std::string line;
@@ -36,12 +28,16 @@ void EndOfInput() {
   // finishes and reports its move, an endless one (analysis, pondering, or
   // one whose settings bound nothing, as go nodes 0 does) is stopped and
   // reports it; then the program ends instead of spinning.
-  if (busy && (infinite || ponderOn || !searchLimited)) CmdStop("");
+  if (busy && (infinite || ponderOn || !searchLimited)) StopSearch();
   if (searchThread.joinable()) searchThread.join();
   quit = true;
 }
 
-void RunLine(const std::string& line) {
+void RunLine(const std::string& text) {
+  // Windows GUIs end their lines in CR LF, and a trailing blank is no part
+  // of a command: "e2e4\r" is the move e2e4.
+  const size_t end = text.find_last_not_of(" \t\r");
+  const std::string line = end == std::string::npos ? std::string() : text.substr(0, end + 1);
   if (DispatchCommand(line)) return;
   if (busy || !LooksLikeMove(line)) {
     WriteLine("Unknown command: " + line);

@@ -1,11 +1,8 @@
 // The command loop: the engine's only reader of standard input.
 #pragma once
 
-#include <atomic>
 #include <istream>
 #include <string>
-
-extern std::atomic<bool> quit;
 
 // Reads and runs lines until quit is set or the input ends.
 void RunMainLoop(std::istream& in);
@@ -14,5 +11,3 @@ void RunMainLoop(std::istream& in);
 void RunLine(const std::string& line);
 // What the end of the input does: ends or waits for the search, sets quit.
 void EndOfInput();
-// Ends the running search without a move and joins its thread.
-void WaitSearchThread();

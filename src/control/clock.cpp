@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "control/mode.h"
 #include "core/position.h"
-#include "protocol/uci.h"
 
 std::atomic<bool> busy{false};
 std::atomic<bool> stop{false};
@@ -15,6 +15,8 @@ std::atomic<bool> infinite{false};
 std::atomic<bool> ponderOn{false};
 std::atomic<bool> timeReceived{false};
 std::atomic<bool> tExact{false};
+std::atomic<bool> guiReleased{false};
+std::atomic<bool> searchTimed{false};
 
 int maxSearchDepth = DEFAULT_MAX_DEPTH;
 int maxNodes = 0;
@@ -25,6 +27,7 @@ double timeInc = 0;
 
 int movesToGo = 0;
 std::atomic<double> t2thnk{0};
+double tEmergency = NO_EMERGENCY_LIMIT;
 double tSpent = 0;
 double searchStart = 0;
 uint64_t nodes = 0;
@@ -40,6 +43,13 @@ constexpr double SUDDEN_DEATH_SHARE = 0.25;
 constexpr double CLOCK_SAFETY_MARGIN = 100000.0;
 // With almost nothing left, still allow this share of it.
 constexpr double CLOCK_LAST_SHARE = 0.25;
+// A hard limit keeps back at most this share of a short allotment, so a
+// short fixed time per move is still searched.
+constexpr double HARD_LIMIT_MARGIN_SHARE = 0.25;
+// With a clock running, a search that outlives its soft limit (one long
+// iteration) is stopped inside the tree after this share of the clock, and
+// never later than the clock's safety ceiling.
+constexpr double EMERGENCY_CLOCK_SHARE = 0.3;
 // A ponderhit this many allotments late stops the search at once.
 constexpr double PONDERHIT_LATE_FACTOR = 5.0;
 
@@ -102,13 +112,30 @@ void TimeAllot() {
 
   // The last move of a period may take the whole clock, and the increment
   // may exceed what is left: never plan to use the time a move needs to
-  // reach the GUI. A fixed time per move (timeBase 0) is the GUI's own.
-  if (timeBase != 0) {
-    double ceiling = std::max(r - CLOCK_SAFETY_MARGIN, r * CLOCK_LAST_SHARE);
+  // reach the GUI. A fixed time per move (timeBase 0) is the GUI's own, and
+  // is the same for every move: what an earlier search left unused (one cut
+  // short by "move now") is not added to it.
+  const double ceiling = std::max(r - CLOCK_SAFETY_MARGIN, r * CLOCK_LAST_SHARE);
+  if (timeBase != 0)
     allot = std::min(allot, ceiling);
-  }
+  else
+    allot = std::min(allot, timeInc);
   t2thnk = allot;
+
+  // The soft limit is tested only between iterations, and one iteration can
+  // take many times the last: with a clock running the tree itself stops in
+  // time. Never before the allotment, so a search that ends within it is
+  // the same search.
+  tEmergency = NO_EMERGENCY_LIMIT;
+  if (timeBase != 0 && std::isfinite(r) && std::isfinite(timeBase)) {
+    double limit = movesToGo == 1 ? ceiling : std::min(ceiling, r * EMERGENCY_CLOCK_SHARE);
+    tEmergency = std::max(allot, limit);
+  }
   timeReceived = false;
+}
+
+double HardLimitMargin(double allot) {
+  return std::min(HARD_LIMIT_MARGIN, std::max(0.0, allot) * HARD_LIMIT_MARGIN_SHARE);
 }
 
 void TimeCheck() {
@@ -117,10 +144,16 @@ void TimeCheck() {
     if (static_cast<int64_t>(nodes) + static_cast<int64_t>(TIME_CHECK_INTERVAL) >=
         static_cast<int64_t>(maxNodes))
       stop = true;
-  } else if (tExact) {
-    tSpent = searchTimer.ElapsedMicros() - searchStart;
-    if (tSpent >= t2thnk - HARD_LIMIT_MARGIN) stop = true;
+    return;
   }
+  // Analysis and pondering run on nobody's clock; after a ponderhit the
+  // search is timed from its own start, which only stops it sooner.
+  const bool emergency = tEmergency != NO_EMERGENCY_LIMIT && !infinite && !ponderOn;
+  if (!tExact && !emergency) return;
+  tSpent = searchTimer.ElapsedMicros() - searchStart;
+  const double allot = t2thnk;
+  if (tExact && tSpent >= allot - HardLimitMargin(allot)) stop = true;
+  if (emergency && tSpent >= tEmergency) stop = true;
 }
 
 bool SearchHasLimit() {

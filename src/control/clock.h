@@ -15,6 +15,12 @@ extern std::atomic<bool> infinite;      // ignore the time, mate, single-reply e
 extern std::atomic<bool> ponderOn;      // a ponder search: like infinite
 extern std::atomic<bool> timeReceived;  // timeRemains just came from the GUI
 extern std::atomic<bool> tExact;        // t2thnk is a hard limit
+// The GUI has sent stop or ponderhit for the running search: an analysis
+// or ponder search that has run out may now report its move.
+extern std::atomic<bool> guiReleased;
+// Set once the running search has started its timer and made its
+// allotment; cleared when the next search is started.
+extern std::atomic<bool> searchTimed;
 
 // Settings, written only while no search runs. Times in microseconds.
 extern int maxSearchDepth;
@@ -26,16 +32,25 @@ extern double timeInc;
 
 constexpr int DEFAULT_MAX_DEPTH = 100;
 constexpr double DEFAULT_TIME_BASE = 300000000.0;  // five minutes
-// The search stops this long before a hard limit, to have time to answer.
+// The search stops this long before a hard limit, to have time to answer
+// (less on a short allotment: HardLimitMargin).
 constexpr double HARD_LIMIT_MARGIN = 50000.0;
+// tEmergency when no clock runs (fixed time, depth or node searches).
+constexpr double NO_EMERGENCY_LIMIT = -1.0;
 // TimeCheck runs whenever the node count is 511 mod this.
 constexpr uint64_t TIME_CHECK_INTERVAL = 512;
 
 // Computed by the allotment and the search.
 extern int movesToGo;
 extern std::atomic<double> t2thnk;  // time allotted to the current search
-extern double tSpent;               // time used by the current (or last) search
-extern double searchStart;          // searchTimer reading at the search's start
+// With a clock running: the elapsed time at which the tree stops whatever
+// the soft limit says; NO_EMERGENCY_LIMIT otherwise.
+extern double tEmergency;
+// With a clock running: the elapsed time at which the tree stops whatever
+// the soft limit says; NO_EMERGENCY_LIMIT otherwise.
+extern double tEmergency;
+extern double tSpent;       // time used by the current (or last) search
+extern double searchStart;  // searchTimer reading at the search's start
 extern uint64_t nodes;
 extern Timer searchTimer;
 
@@ -43,7 +58,11 @@ extern Timer searchTimer;
 void SetClockDefaults();
 // How long this search may think, and whether that is a hard limit.
 void TimeAllot();
-// The stop test inside the tree: node limit or hard time limit.
+// How long before a hard limit of allot the search stops: 50 ms, or a
+// quarter of a shorter allotment.
+double HardLimitMargin(double allot);
+// The stop test inside the tree: node limit, hard time limit, or the
+// emergency limit of a running clock.
 void TimeCheck();
 // Whether the settings alone end a search that neither analyses nor ponders:
 // a node or depth limit, or a finite clock.

@@ -3,18 +3,19 @@
 #include <climits>
 #include <cstdio>
 #include <sstream>
+#include <vector>
 
 #include "control/clock.h"
 #include "control/console.h"
+#include "control/mode.h"
+#include "core/draw.h"
 #include "core/make_move.h"
+#include "core/move_text.h"
 #include "core/position.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
-#include "protocol/move_input.h"
-#include "protocol/uci.h"
-#include "protocol/xboard.h"
+#include "movegen/hash_move.h"
 #include "search/pv_table.h"
-#include "search/root.h"
 #include "search/stats.h"
 #include "search/tt.h"
 
@@ -22,10 +23,6 @@ namespace {
 
 // Both colours print the same uppercase letter; codes 0 and 1 are unused.
 constexpr char PIECE_LETTERS[] = "??KKQQRRBBNNPP";
-constexpr char SAN_PROMO_LETTERS[] = "?QNRB";
-// Scores beyond this are mates.
-constexpr int MATE_BOUND = 31900;
-constexpr int MATE_SCORE = 32000;
 
 // Times and rates are written as 32-bit integers; a clock far beyond any
 // game must not make the conversion undefined.
@@ -57,8 +54,8 @@ std::string ShortAlgebraic(Move move) {
     if (capture) text = std::string{static_cast<char>('a' + FileOf(from)), 'x'};
     text += SquareText(to);
     unsigned promo = MovePromo(move);
-    if (promo != PROMO_NONE && promo < sizeof SAN_PROMO_LETTERS - 1)
-      text += SAN_PROMO_LETTERS[promo];
+    if (promo != PROMO_NONE && promo < sizeof PROMO_LETTERS - 1)
+      text += static_cast<char>(PROMO_LETTERS[promo] - 'a' + 'A');
     return text;
   }
   text = letter;
@@ -71,10 +68,12 @@ std::string ShortAlgebraic(Move move) {
 // divides by zero.
 int32_t Percent(uint64_t c, uint64_t b) { return static_cast<int32_t>(c / (b / 100 + 1)); }
 
-void PrintStatistics() {
+}  // namespace
+
+void AppendStatistics(std::vector<std::string>& lines) {
   std::ostringstream out;
-  auto line = [&out]() {
-    WriteLine(out.str());
+  auto line = [&out, &lines]() {
+    lines.push_back(out.str());
     out.str("");
   };
   out << "( nodes = " << nodes << ", cuts = [";
@@ -102,10 +101,9 @@ void PrintStatistics() {
   line();
 }
 
-}  // namespace
-
 std::string UciScore(int16_t score) {
-  if (score >= -(MATE_BOUND - 1) && score <= MATE_BOUND - 1) return "cp " + std::to_string(score);
+  if (score >= -(MATE_THRESHOLD - 1) && score <= MATE_THRESHOLD - 1)
+    return "cp " + std::to_string(score);
   if (score <= 0) return "mate -" + std::to_string((score + MATE_SCORE + 1) / 2);
   return "mate " + std::to_string((MATE_SCORE + 1 - score) / 2);
 }
@@ -134,15 +132,40 @@ std::string Disambiguation(Move move) {
   return fileText + rankText;
 }
 
-std::string PvText(int row) {
-  int n = pvTable[ply].length;
+// A GUI checks every move of a printed line and rejects the line at the
+// first one it cannot play; the search's rows can hold such moves (the
+// quiescence search does not refute every capture that exposes its own king).
+// So the line ends before a move that is not legal where it would be played,
+// and at the fifty-move draw: a GUI stops reading after it. A mate or a
+// stalemate needs no test of its own: no move after it is legal.
+int PlayablePvLength(int row) {
+  int n = pvTable[row].length;
   if (n > PV_MOVES_MAX) n = PV_MOVES_MAX;
+  int made = 0;
+  while (made < n && ply <= STATE_PLY_MAX - 1) {
+    Move move = pvTable[row].moves[made];
+    if (!HashMoveValid(move, wtm)) break;
+    int king = KingSquareOf(wtm);
+    bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
+    MakeMove(move);
+    if (!MoveIsLegal(move, inCheck)) {
+      UnmakeMove(move);
+      break;
+    }
+    made++;
+    if (reversibleMoves >= FIFTY_MOVE_PLIES) break;
+  }
+  for (int i = made - 1; i >= 0; i--) UnmakeMove(pvTable[row].moves[i]);
+  return made;
+}
+
+std::string PvText(int row) {
+  const int n = PlayablePvLength(row);
   std::string text;
   bool uciForm = UciMode();
   // Each move is written in its own position, so the line is played out on
   // the board and taken back afterwards.
-  int made = 0;
-  for (int i = 0; i < n && ply <= STATE_PLY_MAX - 1; i++, made++) {
+  for (int i = 0; i < n; i++) {
     Move move = pvTable[row].moves[i];
     if (uciForm) {
       char coord[MOVE_TEXT_SIZE];
@@ -152,15 +175,13 @@ std::string PvText(int row) {
       text += ShortAlgebraic(move);
     }
     text += ' ';
-    stateStack[ply].savedValOpn = valOpn;
-    stateStack[ply].savedValEnd = valEnd;
     MakeMove(move);
   }
-  for (int i = made - 1; i >= 0; i--) UnmakeMove(pvTable[row].moves[i]);
+  for (int i = n - 1; i >= 0; i--) UnmakeMove(pvTable[row].moves[i]);
   return text;
 }
 
-void PrintThinkingLine(int16_t score) {
+void PrintThinkingLine(int16_t score, unsigned iterDepth) {
   int32_t ms = ElapsedMs();
   std::ostringstream line;
   if (UciMode()) {
@@ -175,18 +196,15 @@ void PrintThinkingLine(int16_t score) {
   WriteLine(line.str());
 }
 
-void PrintCurrMove() {
+void PrintCurrMove(Move move, unsigned number) {
   uint64_t n = nodes;
   double elapsed = searchTimer.ElapsedMicros() - searchStart;
   int32_t nps = ClampToInt32(static_cast<double>(n * 1000000) / (elapsed + 1.0));
-  Move move = rootMoves[rootIndex];
-  std::string text = SquareText(stateStack[1].from) + SquareText(MoveTo(move));
-  static const char promoLetters[] = "?qnrb";
-  unsigned promo = MovePromo(move);
-  if (promo != PROMO_NONE && promo < sizeof promoLetters - 1) text += promoLetters[promo];
+  // Called with the move made: its origin is in the record of ply 1.
+  std::string text = CoordinateText(stateStack[1].from, MoveTo(move), MovePromo(move));
   std::ostringstream line;
   line << "info nodes " << n << " nps " << nps << " currmove " << text << " currmovenumber "
-       << rootIndex + 1 << " hashfull " << HashFullPermille();
+       << number << " hashfull " << HashFullPermille();
   WriteLine(line.str());
 }
 
@@ -198,44 +216,28 @@ void PrintSearchStart() {
   WriteLine("Ply Value  Time    Nodes        Principal Variation");
 }
 
-void PrintSearchResult() {
-  // No legal move: nothing to deliver. Under UCI the null move; elsewhere
-  // a mate stands as the "resign" already printed, a stalemate is claimed.
-  if (pvTable[0].length == 0 || rootCount == 0) {
-    int king = KingSquareOf(wtm);
-    bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
-    ReleasePosition();
-    if (UciMode())
-      WriteLine("bestmove 0000");
-    else if (!inCheck)
-      WriteLine("1/2-1/2 {Stalemate}");
-    return;
-  }
+std::string BestMoveLine() {
   char best[MOVE_TEXT_SIZE];
   MoveToText(pvTable[0].moves[0], wtm, best);
-  if (UciMode()) {
-    std::string line = std::string("bestmove ") + best;
-    if (pvTable[0].length > 1) {
-      char ponder[MOVE_TEXT_SIZE];
-      MoveToText(pvTable[0].moves[1], 1 - wtm, ponder);
-      line += std::string(" ponder ") + ponder;
-    }
-    ReleasePosition();
-    WriteLine(line);
-    return;
+  std::string line = std::string("bestmove ") + best;
+  // The ponder move is the GUI's to play: only a legal one is named.
+  if (PlayablePvLength(0) > 1) {
+    char ponder[MOVE_TEXT_SIZE];
+    MoveToText(pvTable[0].moves[1], 1 - wtm, ponder);
+    line += std::string(" ponder ") + ponder;
   }
-  bool played = ParseMoveText(best);
-  if (!played) {
-    WriteLine("tellusererror err01");
-    WriteLine("resign");
-  }
-  if (xboard) {
-    // The GUI answers the move line at once: the game position is final.
-    ReleasePosition();
-    WriteLine(std::string("move ") + best);
-    return;
-  }
-  WriteLine(std::string("move ") + best);
-  PrintStatistics();
-  ReleasePosition();
+  return line;
+}
+
+// Keeps an empty game from dividing by zero.
+constexpr double TIME_EPSILON = 0.00001;
+
+void WriteGameTotals(uint64_t totalNodes, double totalTime) {
+  std::ostringstream line;
+  line << "( Total node count: " << totalNodes << ", total time spent: " << totalTime / 1000000
+       << " )";
+  WriteLine(line.str());
+  line.str("");
+  line << "( MNPS = " << static_cast<double>(totalNodes) / (totalTime + TIME_EPSILON) << " )";
+  WriteLine(line.str());
 }

@@ -2,18 +2,10 @@
 // never passes the terminating NUL.
 #include "core/fen.h"
 
-#include <cassert>
-#include <cstdio>
 #include <cstring>
 
-#include "control/clock.h"
-#include "control/console.h"
-#include "core/consistency.h"
 #include "core/position.h"
-#include "core/setup.h"
-#include "core/snapshot.h"
 #include "core/zobrist.h"
-#include "eval/psq.h"
 
 namespace {
 
@@ -151,26 +143,6 @@ bool ReadFen(const char* text) {
   return true;
 }
 
-bool SetupPosition(const char* text) {
-  // A GUI that sends a bad text keeps the game it had, not a half-read one.
-  static PositionSnapshot before;
-  SavePosition(before);
-  if (!ReadFen(text)) {
-    RestorePosition(before);
-    return false;
-  }
-  ComputeEvalSums();
-  gameMoves = 0;
-  tSpent = 0.0;
-  timeRemains = timeBase;
-  hashKey = CalcHashKey();
-  assert(PositionIsConsistent());
-  char line[64];
-  std::snprintf(line, sizeof line, "( hash_key = %llx )", static_cast<unsigned long long>(hashKey));
-  WriteLine(line);
-  return true;
-}
-
 std::string FenString() {
   std::string fen;
   for (int rank = 7; rank >= 0; rank--) {
@@ -199,5 +171,3 @@ std::string FenString() {
   fen += " - " + std::to_string(reversibleMoves) + " " + std::to_string(gameMoves / 2 + 1);
   return fen;
 }
-
-void PrintFen() { WriteLine(FenString()); }

@@ -9,5 +9,3 @@
 bool ReadFen(const char* text);
 // The current position as one FEN line, without a newline.
 std::string FenString();
-// Writes FenString() as a line of its own.
-void PrintFen();

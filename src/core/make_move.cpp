@@ -8,7 +8,6 @@
 
 #include "core/position.h"
 #include "core/zobrist.h"
-#include "eval/psq.h"
 
 namespace {
 
@@ -146,6 +145,9 @@ void RestorePawnFiles() {
 
 void MakeMove(Move move) {
   assert(ply < STATE_PLY_MAX);  // the new record must exist
+  // The take-back restores the running sums from the record of this ply.
+  stateStack[ply].savedValOpn = valOpn;
+  stateStack[ply].savedValEnd = valEnd;
   const int own = wtm, opp = 1 - wtm;
   const Square to = MoveTo(move);
   const int idx = MoveIndex(move);

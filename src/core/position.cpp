@@ -1,17 +1,65 @@
 // The position's globals and the whole-board rebuilds shared by the set-ups.
 #include "core/position.h"
 
-PieceCode board[BOARD_CELLS];
-int wtm = WHITE;
-PieceList pieceLists[2];
-KingIter kingIter[2] = {{0, &pieceLists[BLACK]}, {0, &pieceLists[WHITE]}};
-BoardState stateRecords[STATE_RECORDS];
-int ply = 0;
-uint16_t reversibleMoves = 0;
-Material material;
-int pawnMin[PAWN_FILES][2];
-int pawnMax[PAWN_FILES][2];
-int gameMoves = 0;
+#include <cstddef>
+#include <cstring>
+
+Position position = [] {
+  Position p{};
+  p.wtm = WHITE;
+  p.kingIter[BLACK] = {0, &position.pieceLists[BLACK]};
+  p.kingIter[WHITE] = {0, &position.pieceLists[WHITE]};
+  return p;
+}();
+
+namespace {
+
+// The sums a record saves are those of its own ply, kept for taking back
+// the move made from it: at the current ply they are scratch.
+bool SameRecord(const BoardState& a, const BoardState& b, bool withSums) {
+  return a.captured == b.captured && a.capturedIndex == b.capturedIndex && a.from == b.from &&
+         a.castling == b.castling && a.castleRookIndex == b.castleRookIndex &&
+         a.epFile == b.epFile && a.promoNext == b.promoNext &&
+         a.savedReversible == b.savedReversible && a.to == b.to &&
+         (!withSums || (a.savedValOpn == b.savedValOpn && a.savedValEnd == b.savedValEnd));
+}
+
+template <typename T, size_t N>
+bool SameArray(const T (&a)[N], const T (&b)[N]) {
+  return std::memcmp(a, b, sizeof a) == 0;
+}
+
+}  // namespace
+
+const char* PositionDifference(const Position& a, const Position& b) {
+  if (!SameArray(a.board, b.board)) return "board";
+  if (a.wtm != b.wtm) return "wtm";
+  for (int c = 0; c < 2; c++) {
+    const PieceList &x = a.pieceLists[c], &y = b.pieceLists[c];
+    if (!SameArray(x.square, y.square) || !SameArray(x.prev, y.prev) ||
+        !SameArray(x.next, y.next) || x.used != y.used || x.count != y.count)
+      return "pieceLists";
+    if (a.kingIter[c].index != b.kingIter[c].index) return "kingIter";
+  }
+  if (a.ply != b.ply) return "ply";
+  // Records and key slots above the current ply are scratch of moves made
+  // and taken back: they describe nothing.
+  for (int p = STATE_PLY_MIN; p <= a.ply && p <= STATE_PLY_MAX; p++)
+    if (!SameRecord(a.stateRecords[p - STATE_PLY_MIN], b.stateRecords[p - STATE_PLY_MIN],
+                    p < a.ply))
+      return "stateRecords";
+  if (a.reversibleMoves != b.reversibleMoves) return "reversibleMoves";
+  if (!SameArray(a.material.pieces, b.material.pieces) ||
+      !SameArray(a.material.weight, b.material.weight))
+    return "material";
+  if (!SameArray(a.pawnMin, b.pawnMin) || !SameArray(a.pawnMax, b.pawnMax)) return "pawn files";
+  if (a.gameMoves != b.gameMoves) return "gameMoves";
+  if (a.hashKey != b.hashKey) return "hashKey";
+  for (int slot = 0; slot <= KEY_HISTORY_PLY0 + a.ply && slot < KEY_HISTORY_SLOTS; slot++)
+    if (a.keyHistory[slot] != b.keyHistory[slot]) return "keyHistory";
+  if (a.valOpn != b.valOpn || a.valEnd != b.valEnd) return "evaluation sums";
+  return nullptr;
+}
 
 // Pawns on the first or last rank cannot exist, so only ranks 1..6 are seen.
 void ComputePawnFile(int file, int colour) {

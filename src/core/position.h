@@ -90,19 +90,62 @@ constexpr int PAWN_FILES = 10;
 constexpr int PAWN_MIN_NONE = 7;
 constexpr int PAWN_MAX_NONE = 0;
 
-extern PieceCode board[BOARD_CELLS];
-extern int wtm;
-extern PieceList pieceLists[2];
-extern KingIter kingIter[2];
-extern BoardState stateRecords[STATE_RECORDS];
+// keyHistory slot of ply p is entry KEY_HISTORY_PLY0 + p; it holds the key
+// of the position before the move that led to ply p.
+constexpr int KEY_HISTORY_PLY0 = 100;
+constexpr int KEY_HISTORY_SLOTS = 204;
+
+// Everything that makes up the one position, so that a copy of it is one
+// assignment and a comparison one ==. The code reads the members through
+// the names below, which are the engine's own.
+struct Position {
+  PieceCode board[BOARD_CELLS];
+  int wtm;  // the side to move, 1 = White
+  PieceList pieceLists[2];
+  KingIter kingIter[2];
+  BoardState stateRecords[STATE_RECORDS];
+  int ply;
+  uint16_t reversibleMoves;
+  Material material;
+  int pawnMin[PAWN_FILES][2];
+  int pawnMax[PAWN_FILES][2];
+  int gameMoves;
+  uint64_t hashKey;
+  uint64_t keyHistory[KEY_HISTORY_SLOTS];
+  // The material and piece-square sums, White minus Black; both wrap at
+  // 16 bits.
+  int16_t valOpn;
+  int16_t valEnd;
+};
+
+// Member by member (padding aside), leaving out the scratch records and key
+// slots above the current ply: the name of the first member that differs,
+// or nullptr when the two are the same position.
+const char* PositionDifference(const Position& a, const Position& b);
+inline bool operator==(const Position& a, const Position& b) {
+  return PositionDifference(a, b) == nullptr;
+}
+inline bool operator!=(const Position& a, const Position& b) { return !(a == b); }
+
+extern Position position;
+
+inline PieceCode (&board)[BOARD_CELLS] = position.board;
+inline int& wtm = position.wtm;
+inline PieceList (&pieceLists)[2] = position.pieceLists;
+inline KingIter (&kingIter)[2] = position.kingIter;
+inline BoardState (&stateRecords)[STATE_RECORDS] = position.stateRecords;
 // stateStack[p] is the record of ply p, for p in -4..99.
-inline BoardState* const stateStack = stateRecords - STATE_PLY_MIN;
-extern int ply;
-extern uint16_t reversibleMoves;
-extern Material material;
-extern int pawnMin[PAWN_FILES][2];
-extern int pawnMax[PAWN_FILES][2];
-extern int gameMoves;
+inline BoardState* const stateStack = position.stateRecords - STATE_PLY_MIN;
+inline int& ply = position.ply;
+inline uint16_t& reversibleMoves = position.reversibleMoves;
+inline Material& material = position.material;
+inline int (&pawnMin)[PAWN_FILES][2] = position.pawnMin;
+inline int (&pawnMax)[PAWN_FILES][2] = position.pawnMax;
+inline int& gameMoves = position.gameMoves;
+inline uint64_t& hashKey = position.hashKey;
+inline uint64_t (&keyHistory)[KEY_HISTORY_SLOTS] = position.keyHistory;
+inline int16_t& valOpn = position.valOpn;
+inline int16_t& valEnd = position.valEnd;
 
 // Relative rank of a square's rank for a colour: White counts from its first
 // rank, Black from its own.

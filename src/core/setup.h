@@ -1,12 +1,8 @@
-// Whole-position set-ups: the initial position and FEN texts.
+// The initial position, built directly in code (the game's set-ups, from
+// the initial position or from FEN, are the session's: NewGame and
+// SetupPosition).
 #pragma once
 
-// Resets the engine to the initial position and clears the game statistics.
-// Leaves the clock, the limits, force mode, the table and the protocol as
-// they are.
-void NewGame();
-// Builds the initial position in code; reached through InitHashKeys.
+// Board, lists, records, tallies and pawn files of the initial position;
+// keys and sums are left to the caller.
 void InitStartPosition();
-// Sets the position from a FEN text and prints its key line. On a rejected
-// text prints nothing, returns false and leaves the position as it was.
-bool SetupPosition(const char* text);

@@ -108,9 +108,27 @@ constexpr int MoveIndex(Move m) { return (m >> 8) & 0xFF; }
 constexpr unsigned MoveFlags(Move m) { return (m >> 16) & 0xFF; }
 constexpr unsigned MoveScore(Move m) { return m >> 24; }
 constexpr unsigned MovePromo(Move m) { return MoveFlags(m) & MOVE_PROMO_MASK; }
+// An empty move slot: a flags byte no real move has, so it matches nothing.
+constexpr Move MOVE_NONE = MakeMoveWord(0, 0, MOVE_NO_FLAGS_SLOT);
+// Moves are the same when destination, piece index and flags agree; the
+// score byte is not part of a move's identity.
+constexpr Move MOVE_IDENTITY_MASK = 0x00FFFFFF;
+constexpr bool SameMove(Move a, Move b) { return ((a ^ b) & MOVE_IDENTITY_MASK) == 0; }
+
+// The letter of each promotion value in coordinate text; SAN writes it in
+// upper case.
+constexpr char PROMO_LETTERS[] = "?qnrb";
 
 // Black piece code of each promotion value; the mover's colour is XORed in.
 constexpr PieceCode PROMO_BLACK_CODE[5] = {0, 4, 10, 6, 8};
+
+// ---------------------------------------------------------------------------
+// Scores: signed 16-bit centipawns from the side to move's point of view.
+// The side to move gives mate: MATE_SCORE - ply of the mated position; the
+// mated node itself returns ply - MATE_SCORE.
+constexpr int16_t MATE_SCORE = 32000;
+// Beyond this in absolute value a score is a mate score.
+constexpr int16_t MATE_THRESHOLD = 31900;
 
 // ---------------------------------------------------------------------------
 // Castling rights, one bit each.
@@ -119,3 +137,15 @@ constexpr uint8_t CASTLE_WQ = 2;
 constexpr uint8_t CASTLE_BK = 4;
 constexpr uint8_t CASTLE_BQ = 8;
 constexpr uint8_t CASTLE_ALL = 15;
+
+// Where the rook of a castling move (flags MOVE_CASTLE_K or MOVE_CASTLE_Q)
+// starts and lands, on the mover's first rank.
+struct CastleRookSquares {
+  Square from, to;
+};
+constexpr CastleRookSquares CastleRook(unsigned flags, int colour) {
+  const int up = colour == WHITE ? 0 : SQ_A8 - SQ_A1;  // from White's first rank to the mover's
+  return (flags & MOVE_CASTLE_K)
+             ? CastleRookSquares{static_cast<Square>(SQ_H1 + up), static_cast<Square>(SQ_F1 + up)}
+             : CastleRookSquares{static_cast<Square>(SQ_A1 + up), static_cast<Square>(SQ_D1 + up)};
+}

@@ -2,15 +2,11 @@
 
 #include <random>
 
-#include "core/make_move.h"
 #include "core/position.h"
-#include "core/setup.h"
 
 uint64_t pieceKeys[PIECE_KEYS];
 uint64_t castleKeys[CASTLE_KEYS];
 uint64_t epKeys[EP_KEYS];
-uint64_t hashKey;
-uint64_t keyHistory[KEY_HISTORY_SLOTS];
 
 // The twister's standard default seed; the keys are part of the engine's
 // identity (transposition-table contents, bench signature), so they must be
@@ -26,7 +22,6 @@ static uint64_t NextKey(std::mt19937& gen) {
 }
 
 void InitHashKeys() {
-  InitStartPosition();
   std::mt19937 gen(KEY_SEED);
   for (uint64_t& key : pieceKeys) key = NextKey(gen);
   for (int i = 1; i < EP_KEYS; i++) epKeys[i] = NextKey(gen);

@@ -3,29 +3,24 @@
 
 #include <cstdint>
 
+#include "core/position.h"
 #include "core/types.h"
 
 constexpr int PIECE_KEYS = 768;  // 12 codes x 64 squares
 constexpr int CASTLE_KEYS = 16;
 constexpr int EP_KEYS = 9;  // epFile 0..8, entry 0 is 0
-// keyHistory slot of ply p is entry KEY_HISTORY_PLY0 + p; it holds the key
-// of the position before the move that led to ply p.
-constexpr int KEY_HISTORY_PLY0 = 100;
-constexpr int KEY_HISTORY_SLOTS = 204;
 
 extern uint64_t pieceKeys[PIECE_KEYS];
 extern uint64_t castleKeys[CASTLE_KEYS];
 extern uint64_t epKeys[EP_KEYS];
-extern uint64_t hashKey;
-extern uint64_t keyHistory[KEY_HISTORY_SLOTS];
 
 // File-major within a code: a1, a2, ..., a8, b1, ...
 inline uint64_t PieceKey(PieceCode code, int sq) {
   return pieceKeys[64 * (code - PIECE_CODE_MIN) + 8 * FileOf(sq) + RankOf(sq)];
 }
 
-// Sets up the initial position, then refills the key tables from a freshly
-// seeded generator, so every game sees the same keys.
+// Fills the key tables from a freshly seeded generator: the same keys on
+// every run, built once at start-up.
 void InitHashKeys();
 // The key of the current position from scratch.
 uint64_t CalcHashKey();

@@ -34,9 +34,8 @@ bool IsLoneMinorDraw(int phase) {
 }  // namespace
 
 int16_t Eval() {
-  BoardState& state = stateStack[ply];
-  state.savedValOpn = valOpn;
-  state.savedValEnd = valEnd;
+  // The terms work on the running sums themselves; they are put back after.
+  const int16_t sumOpn = valOpn, sumEnd = valEnd;
 
   PawnStructure(WHITE);
   PawnStructure(BLACK);
@@ -64,7 +63,7 @@ int16_t Eval() {
     t = ((opening - endgame) * phase + endgame * PHASE_SCALE) / PHASE_SCALE;
   }
 
-  valOpn = state.savedValOpn;
-  valEnd = state.savedValEnd;
+  valOpn = sumOpn;
+  valEnd = sumEnd;
   return static_cast<int16_t>(wtm == WHITE ? -t : t);
 }

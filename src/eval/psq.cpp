@@ -1,12 +1,8 @@
 // Material and piece-square values, and the running sums built from them.
 #include "eval/psq.h"
 
-#include "core/make_move.h"
 #include "core/position.h"
 #include "core/zobrist.h"
-
-int16_t valOpn = 0;
-int16_t valEnd = 0;
 
 const int16_t materialOpn[PIECE_TYPES] = {0, 0, 1200, 600, 405, 395, 100};
 const int16_t materialEnd[PIECE_TYPES] = {0, 0, 1200, 600, 405, 395, 125};
@@ -163,11 +159,7 @@ void InitKingDistance() {
 
 }  // namespace
 
-void InitEval() {
-  valOpn = valEnd = 0;
-  InitHashKeys();
-  InitKingDistance();
-}
+void InitEvalTables() { InitKingDistance(); }
 
 void ComputeEvalSums() {
   int opening = 0, endgame = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/position.h"
 #include "core/types.h"
 
 // Each piece type's table: the opening half, then the endgame half.
@@ -11,10 +12,6 @@ constexpr int PSQ_HALF = 64;
 constexpr int PSQ_ENTRIES = 2 * PSQ_HALF;
 // Indexed by |a - b| of two board squares: 0 .. h8 - a1.
 constexpr int KING_DISTANCE_ENTRIES = 120;
-
-// Both sums wrap at 16 bits.
-extern int16_t valOpn;
-extern int16_t valEnd;
 
 extern const int16_t materialOpn[PIECE_TYPES];
 extern const int16_t materialEnd[PIECE_TYPES];
@@ -30,9 +27,8 @@ constexpr int PsqRow(int sq, int colour) { return colour == WHITE ? 7 - RankOf(s
 // Entry of a square within either half of a table, for a piece of colour.
 constexpr int PsqIndex(int sq, int colour) { return PsqRow(sq, colour) * 8 + FileOf(sq); }
 
-// New-game reset: zero sums, fresh keys and the initial position, and the
-// king-distance table.
-void InitEval();
+// The king-distance table, built once at start-up.
+void InitEvalTables();
 // Sets valOpn and valEnd from the board alone.
 void ComputeEvalSums();
 // Brings both sums up to date after MakeMove(move); taking the move back

@@ -1,7 +1,6 @@
 #include "movegen/movegen.h"
 
 #include "movegen/attacks.h"
-#include "search/ordering.h"
 
 namespace {
 
@@ -149,16 +148,10 @@ void GenerateCastlesFor(int side, Move* list, int& count) {
 
 void GenerateCastles(Move* list, int& count) { GenerateCastlesFor(wtm, list, count); }
 
-int GenerateMoves(MoveList& list, int mode, const Move* hashMove) {
+int GenerateMoves(MoveList& list) {
   int count = 0;
   GenerateCastles(list, count);
-  count = AddPieceMoves<false>(list, count);
-  if (mode == GEN_SCORED) OrderMoves(list, count, hashMove);
-  return count;
+  return AddPieceMoves<false>(list, count);
 }
 
-int GenerateCaptures(MoveList& list) {
-  const int count = AddPieceMoves<true>(list, 0);
-  OrderCaptures(list, count);
-  return count;
-}
+int GenerateCaptures(MoveList& list) { return AddPieceMoves<true>(list, 0); }

@@ -18,17 +18,13 @@ constexpr int MAX_MOVES = PieceList::MAX_PIECES * QUEEN_MOVES_MAX + CASTLES_MAX;
 // Caller-owned, filled from index 0; the generators return the count.
 using MoveList = Move[MAX_MOVES];
 
-// Generation modes: plain (perft) or scored for the search's move picker.
-constexpr int GEN_PLAIN = 0;
-constexpr int GEN_SCORED = 2;
-
 // All pseudo-legal moves: castlings first (king-side before queen-side),
 // then each piece's moves, walking the list from its first entry (pawns
-// first). GEN_PLAIN leaves every score 0; GEN_SCORED orders the list for
-// the main search (OrderMoves), scoring hashMove, when given, first.
-int GenerateMoves(MoveList& list, int mode, const Move* hashMove);
+// first). Every score is 0: the search's picker scores the list it asked
+// for.
+int GenerateMoves(MoveList& list);
 // Captures (en passant included) and queen promotions, for the quiescence
-// search, scored by OrderCaptures.
+// search; unscored likewise.
 int GenerateCaptures(MoveList& list);
 // Adds the castlings of the side to move that are fully legal now: rights,
 // empty squares between, king's path not attacked.

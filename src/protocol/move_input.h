@@ -1,16 +1,13 @@
-// Coordinate moves in and out: from-square, to-square, and a lowercase
-// letter for a promotion (e2e4, e7e8q). Castling is the king's two-square
-// move.
+// Coordinate moves in: the text a GUI or a person sends, matched against
+// the legal moves of the position.
 #pragma once
 
+#include "core/move_text.h"
 #include "core/types.h"
 
-// Room for the longest text and its NUL.
-constexpr int MOVE_TEXT_SIZE = 6;
-
-// Writes move as coordinate text; side names the list holding the mover
-// (the side to move for a root move, the other side for its reply).
-void MoveToText(Move move, int side, char* out);
+// The legal move of the position that MoveToText writes as text, or
+// MOVE_NONE. Not while a search runs: it tries the moves on the board.
+Move FindLegalMove(const char* text);
 // Finds the legal move of the position written as text, plays it as a game
 // move and returns true; false, with nothing changed, if there is none. The
 // text is compared with what MoveToText writes for each legal move, so

@@ -4,16 +4,16 @@
 #include <string>
 #include <thread>
 
-#include "app/tokenize.h"
 #include "control/clock.h"
 #include "control/console.h"
-#include "core/setup.h"
+#include "control/session.h"
+#include "protocol/identity.h"
 #include "protocol/move_input.h"
 #include "protocol/numbers.h"
+#include "protocol/options.h"
+#include "protocol/tokenize.h"
 #include "search/root.h"
 #include "search/tt.h"
-
-std::atomic<bool> uci{false};
 
 namespace {
 
@@ -37,9 +37,9 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 
 void CmdUci(const std::string&) {
   uci = true;
-  WriteLine("id name Vorpel v.063");
-  WriteLine("id author Ostrel Yarvik");
-  WriteLine("option name Hash type spin default 64 min 2 max 1024");
+  WriteLine(std::string("id name ") + ENGINE_NAME);
+  WriteLine(std::string("id author ") + ENGINE_AUTHOR);
+  for (int i = 0; i < UCI_OPTION_COUNT; i++) WriteLine(OptionLine(UCI_OPTIONS[i]));
   WriteLine("uciok");
 }
 
@@ -49,12 +49,14 @@ void CmdIsready(const std::string&) { WriteLine("readyok"); }
 
 void CmdSetoption(const std::string& rest) {
   if (busy) return;
-  std::string text = rest, name, option, value, size;
+  std::string text = rest, name, optionName, value, setting;
   if (!NextWord(text, name) || name != "name") return;
-  if (!NextWord(text, option) || (option != "Hash" && option != "hash")) return;
+  if (!NextWord(text, optionName)) return;
+  const UciOption* option = FindOption(optionName);
+  if (option == nullptr) return;
   if (!NextWord(text, value) || value != "value") return;
-  NextWord(text, size);
-  ResizeHash(ReadInt(size));
+  NextWord(text, setting);
+  option->apply(setting);
 }
 
 void CmdPosition(const std::string& rest) {
@@ -86,10 +88,26 @@ void ReadUciGo(const std::string& rest) {
   bool togo = false, increment = false;
   std::string text = rest, word, value;
   const char own = wtm == WHITE ? 'w' : 'b';
+  nextSearchMoves.clear();
+  bool afterInfinite = false;
   while (NextWord(text, word)) {
+    if (word == "searchmoves") {
+      // The moves run up to the next word that is no move; a move not
+      // legal here restricts nothing.
+      std::string after = text;
+      while (NextWord(after, value) && LooksLikeMove(value)) {
+        text = after;
+        Move move = FindLegalMove(value.c_str());
+        if (move != MOVE_NONE) nextSearchMoves.push_back(move);
+      }
+      continue;
+    }
+    // Nothing after infinite is read, but the moves an analysis is kept to.
+    if (afterInfinite) continue;
     if (word == "infinite") {
       infinite = true;
-      break;
+      afterInfinite = true;
+      continue;
     }
     if (word == "wtime" || word == "btime") {
       NextWord(text, value);
@@ -147,6 +165,12 @@ void ReadUciGo(const std::string& rest) {
     if (!togo) movesPerPeriod = 0;
     if (!increment) timeInc = 0;
   }
+}
+
+void CmdUcinewgame(const std::string& rest) {
+  (void)rest;
+  StopSearch();
+  StartNewGame();
 }
 
 void CmdPonderhit(const std::string&) {

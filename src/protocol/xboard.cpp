@@ -4,28 +4,22 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/main_loop.h"
-#include "app/tokenize.h"
 #include "control/clock.h"
 #include "control/console.h"
-#include "control/report.h"
+#include "control/session.h"
 #include "core/fen.h"
+#include "core/game_record.h"
 #include "core/position.h"
-#include "core/setup.h"
-#include "core/zobrist.h"
 #include "eval/eval.h"
-#include "eval/psq.h"
+#include "protocol/identity.h"
 #include "protocol/numbers.h"
+#include "protocol/tokenize.h"
 #include "protocol/uci.h"
-#include "search/root.h"
 #include "search/tt.h"
 
-std::atomic<bool> xboard{false};
-std::atomic<bool> forceMode{false};
-
-const char* const FEATURE_LINE =
-    "feature myname=\"Vorpel v.063\" setboard=1 analyze=0 san=0 colors=0 pause=0 usermove=0 "
-    "time=1 draw=0 sigterm=0 sigint=0 done=1 ";
+const std::string FEATURE_LINE = std::string("feature myname=\"") + ENGINE_NAME +
+                                 "\" setboard=1 analyze=0 san=0 colors=0 pause=0 usermove=0 "
+                                 "time=1 draw=0 sigterm=0 sigint=0 done=1 ";
 
 constexpr double MICROS_PER_SECOND = 1000000.0;
 constexpr double MICROS_PER_MINUTE = 60 * MICROS_PER_SECOND;
@@ -52,7 +46,8 @@ void SetLevel(int mps, double minutes, double incSeconds) {
 }
 
 void CmdSetboard(const std::string& rest) {
-  if (busy) return;
+  // The old search's move belongs to the old board: it ends without one.
+  if (busy) WaitSearchThread();
   size_t start = rest.find_first_not_of(" \t");
   const char* text = start == std::string::npos ? "" : rest.c_str() + start;
   if (!SetupPosition(text)) WriteLine("Illegal position");
@@ -64,7 +59,7 @@ void CmdFen(const std::string&) {
   if (busy)
     WriteLine(searchRootFen);
   else
-    PrintFen();
+    WriteLine(FenString());
 }
 
 void CmdQuit(const std::string&) {
@@ -73,16 +68,22 @@ void CmdQuit(const std::string&) {
 }
 
 void CmdIgnore(const std::string&) {}
+
+namespace {
+
+void TakeBack(int plies) {
+  // A search of the position being taken back ends without a move.
+  if (busy || searchThread.joinable()) WaitSearchThread();
+  TakeBackGameMoves(plies);
+}
+
+}  // namespace
+
+void CmdUndo(const std::string&) { TakeBack(1); }
+void CmdRemove(const std::string&) { TakeBack(2); }
 void CmdTest(const std::string&) {}
 
-// Handlers still to come answer nothing.
-void CmdNew(const std::string&) {
-  if (busy) WaitSearchThread();
-  forceMode = false;
-  ponderOn = false;
-  if (!uci) PrintGameTotals();
-  NewGame();
-}
+void CmdNew(const std::string&) { StartNewGame(); }
 void CmdGo(const std::string& rest) {
   if (busy) return;
   if (uci)
@@ -129,14 +130,8 @@ void CmdProtover(const std::string&) {
   uci = false;
   WriteLine(FEATURE_LINE);
 }
-void CmdStop(const std::string&) {
-  if (!busy) return;
-  // Move now: the search ends at its next check and reports its move.
-  stop = true;
-  silentStop = false;
-  guiReleased = true;
-  if (searchThread.joinable()) searchThread.join();
-}
+// Move now: the search ends at its next check and reports its move.
+void CmdStop(const std::string&) { StopSearch(); }
 void CmdResult(const std::string&) {
   if (busy) WaitSearchThread();
 }

@@ -5,11 +5,10 @@
 #include <atomic>
 #include <string>
 
-extern std::atomic<bool> xboard;     // the GUI speaks xboard
-extern std::atomic<bool> forceMode;  // play the GUI's moves, never reply
+#include "control/mode.h"
 
 // Announced by protover: the features the engine speaks.
-extern const char* const FEATURE_LINE;
+extern const std::string FEATURE_LINE;
 
 // The BASE of "level MPS BASE INC" in minutes: a number, or MIN:SEC.
 double LevelMinutes(const std::string& base);
@@ -37,3 +36,7 @@ void CmdEasy(const std::string& rest);
 void CmdHard(const std::string& rest);
 void CmdMemory(const std::string& rest);
 void CmdIgnore(const std::string& rest);
+// Take-backs of the game as played: undo one ply, remove two (the GUI's
+// move and the engine's). The engine does not start thinking after either.
+void CmdUndo(const std::string& rest);
+void CmdRemove(const std::string& rest);

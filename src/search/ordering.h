@@ -6,13 +6,6 @@
 
 #include "core/types.h"
 
-// An empty move slot: a flags byte no real move has, so it matches nothing.
-constexpr Move MOVE_NONE = MakeMoveWord(0, 0, MOVE_NO_FLAGS_SLOT);
-
-// Moves are the same when destination, piece index and flags agree; the
-// score byte is not part of a move's identity.
-constexpr Move MOVE_IDENTITY_MASK = 0x00FFFFFF;
-constexpr bool SameMove(Move a, Move b) { return ((a ^ b) & MOVE_IDENTITY_MASK) == 0; }
 constexpr Move WithScore(Move m, unsigned score) {
   return (m & MOVE_IDENTITY_MASK) | (static_cast<Move>(score & 0xFF) << 24);
 }

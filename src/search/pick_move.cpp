@@ -8,10 +8,16 @@
 
 namespace {
 
-// Both generators hand their lists back scored.
+// The list of the node, scored for picking.
 unsigned Generate(MoveList& list, bool capturesOnly) {
-  return static_cast<unsigned>(capturesOnly ? GenerateCaptures(list)
-                                            : GenerateMoves(list, GEN_SCORED, nullptr));
+  if (capturesOnly) {
+    const int count = GenerateCaptures(list);
+    OrderCaptures(list, count);
+    return static_cast<unsigned>(count);
+  }
+  const int count = GenerateMoves(list);
+  OrderMoves(list, count, nullptr);
+  return static_cast<unsigned>(count);
 }
 
 // Brings the best of list[index..count - 1] to index; the first of equal
@@ -44,7 +50,8 @@ Move PickMove(MoveList& list, unsigned index, unsigned& count, bool& found, cons
     // The table's move went out at index 0 ungenerated. Generate with it
     // marked, so it can be moved among the moves already handed out.
     const Move hashMove = entry.move;
-    count = static_cast<unsigned>(GenerateMoves(list, GEN_SCORED, &hashMove));
+    count = static_cast<unsigned>(GenerateMoves(list));
+    OrderMoves(list, static_cast<int>(count), &hashMove);
     if (count <= 1) return MOVE_NONE;
     for (unsigned k = 1; k < count; k++) {
       if (MoveScore(list[k]) == SCORE_HASH_MOVE) {

@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "control/clock.h"
 #include "control/console.h"
+#include "control/mode.h"
 #include "control/output.h"
-#include "control/report.h"
 #include "core/draw.h"
-#include "core/fen.h"
 #include "core/make_move.h"
 #include "core/position.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
-#include "protocol/uci.h"
-#include "protocol/xboard.h"
 #include "search/ordering.h"
 #include "search/pick_move.h"
 #include "search/pv.h"
@@ -29,18 +27,11 @@ unsigned rootCount = 0;
 unsigned rootIndex = 0;
 unsigned iterDepth = 0;
 
-int resignCount = 0;
-std::thread searchThread;
-
 namespace {
 
-// Set once the search thread has handed the position back.
-bool positionReleased = false;
+// The running search's restriction of the root moves; empty: none.
+std::vector<Move> searchMoves;
 
-// Below this final score a search counts towards resigning; the engine
-// resigns on the search after RESIGN_SEARCHES such searches in a row.
-constexpr int RESIGN_SCORE = -850;
-constexpr int RESIGN_SEARCHES = 3;
 // From this iteration on, UCI names each root move before searching it.
 constexpr unsigned CURRMOVE_MIN_DEPTH = 7;
 // Up to this depth one thinking line sums up the whole iteration.
@@ -52,11 +43,6 @@ constexpr unsigned ROOT_REORDER_MIN_INDEX = 3;
 constexpr unsigned ROOT_MIN_COUNTED_INDEX = 2;
 // A single legal move is searched through this iteration only.
 constexpr unsigned SINGLE_MOVE_LAST_ITERATION = 8;
-
-void SaveEvalSums() {
-  stateStack[ply].savedValOpn = valOpn;
-  stateStack[ply].savedValEnd = valEnd;
-}
 
 // Row 0 names the move to play: the list's first move until an iteration
 // has found a better one, nothing when there is no legal move.
@@ -71,6 +57,21 @@ void SeedRootPv() {
   row.moves[0] = rootMoves[0];
 }
 
+// The search's root moves: the legal ones, or those of them the GUI named,
+// in the order the full list has them.
+void PrepareSearchRootMoves(bool inCheck) {
+  PrepareRootMoves(inCheck);
+  if (searchMoves.empty()) return;
+  unsigned kept = 0;
+  for (unsigned i = 0; i < rootCount; i++) {
+    bool named = false;
+    for (Move move : searchMoves) named |= SameMove(move, rootMoves[i]);
+    if (named) rootMoves[kept++] = rootMoves[i];
+  }
+  rootCount = kept;
+  SeedRootPv();
+}
+
 // The best root move so far goes to the front; the ones before it keep
 // their order behind it.
 void MoveRootToFront(unsigned index) {
@@ -80,9 +81,7 @@ void MoveRootToFront(unsigned index) {
 }  // namespace
 
 void PrepareRootMoves(bool inCheck) {
-  // 1. Take-backs restore the sums from the root's record.
-  SaveEvalSums();
-  // 2. Sort the whole pseudo-legal list the way the picker hands it out.
+  // 1. Sort the whole pseudo-legal list the way the picker hands it out.
   MoveList list;
   unsigned count = PICK_COUNT_UNKNOWN;
   bool found = false;
@@ -99,12 +98,11 @@ void PrepareRootMoves(bool inCheck) {
 }
 
 int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta) {
-  // 1. Check decides legality; take-backs restore the sums from here.
+  // 1. Check decides legality.
   const bool inCheck = SideToMoveInCheck();
-  SaveEvalSums();
   // 2. The list is built once per search; without a legal move the game
   //    is over and the score says how.
-  if (rootCount == 0) PrepareRootMoves(inCheck);
+  if (rootCount == 0) PrepareSearchRootMoves(inCheck);
   rootIndex = 0;
   if (rootCount == 0) {
     pvTable[0].length = 0;
@@ -124,7 +122,7 @@ int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta) {
       FastEvalUpdate(move);
       uint64_t nodesBefore = nodes;
       // 4.2 A UCI GUI wants to know what is being searched on long searches.
-      if (uci && iterDepth >= CURRMOVE_MIN_DEPTH) PrintCurrMove();
+      if (uci && iterDepth >= CURRMOVE_MIN_DEPTH) PrintCurrMove(move, rootIndex + 1);
       // 4.3 A repetition is a draw: no search needed.
       int16_t score;
       if (IsRepetition()) {
@@ -155,7 +153,7 @@ int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta) {
         UpdatePV(move);
         UnmakeMove(move);
         if (score != -SCORE_INFINITE && depth > SHORT_ITERATION_MAX && !(stop && rootIndex <= 1))
-          PrintThinkingLine(score);
+          PrintThinkingLine(score, iterDepth);
         alpha = score;
         if (rootIndex > 0) MoveRootToFront(rootIndex);
       } else {
@@ -169,7 +167,7 @@ int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta) {
   }
   // 5. Short iterations get one line at their end, provided some move was
   //    searched to the end: an interrupted first move leaves only the window.
-  if (depth <= SHORT_ITERATION_MAX && alpha > origAlpha) PrintThinkingLine(alpha);
+  if (depth <= SHORT_ITERATION_MAX && alpha > origAlpha) PrintThinkingLine(alpha, iterDepth);
   // 6. Fail-hard, as in the tree.
   if (cutoff) {
     RecordCutoff(move, static_cast<int>(depth), rootIndex);
@@ -199,22 +197,9 @@ void InitSearch() {
   ClearHistory();
 }
 
-void ReleasePosition() {
-  if (positionReleased) return;
-  positionReleased = true;
-  // Analysis and pondering belong to the go that asked for them: a search
-  // started next by anything else (a move line, xboard's go) must not wait
-  // for a stop that no GUI sends. Cleared before busy, so that the GUI's
-  // next go, accepted once busy is clear, sets them afresh.
-  infinite = false;
-  ponderOn = false;
-  busy = false;
-}
-
-void MainSearch() {
+int16_t MainSearch() {
   // 1. The search owns the position from here on.
   busy = true;
-  positionReleased = false;
   InitSearch();
   searchTimed = true;
   // 2. Even a search stopped at once must name a legal move.
@@ -222,7 +207,7 @@ void MainSearch() {
   rootCount = 0;
   int16_t score = DRAW_SCORE;
   if (stop) {
-    PrepareRootMoves(SideToMoveInCheck());
+    PrepareSearchRootMoves(SideToMoveInCheck());
     tSpent = searchTimer.ElapsedMicros() - searchStart;
   } else {
     // 3. Deepen one iteration at a time.
@@ -263,49 +248,13 @@ void MainSearch() {
     ponderOn = false;
     tExact = false;
   }
-  // 4.2 Lost searches in a row.
-  if (score < RESIGN_SCORE)
-    resignCount++;
-  else
-    resignCount = 0;
-  // 4.3 Give up when mated for certain, or when lost search after search.
-  //     UCI has no resignation: the GUI adjudicates. Mated with no move
-  //     to try resigns even when stopped at once, since there is no move
-  //     to print instead.
-  const bool mated = rootCount == 0 && SideToMoveInCheck();
-  if (!uci && !infinite &&
-      ((!stop && score < -MATE_THRESHOLD) || mated ||
-       (score < RESIGN_SCORE && resignCount > RESIGN_SEARCHES)))
-    WriteLine("resign");
-  // 4.4 The game's totals.
-  totalTime += tSpent;
-  totalNodes += nodes;
   searchTimer.Stop();
-  // 4.5 Ended by new, force, result or quit: no move.
-  if (silentStop) {
-    ReleasePosition();
-    return;
-  }
-  // 4.6 Report the move; the output hands the position back as soon as the
-  //     move is played, before the result line.
-  PrintSearchResult();
-  ReleasePosition();
+  return score;
 }
 
-std::string searchRootFen;
-bool searchLimited = true;
-std::atomic<bool> guiReleased{false};
-std::atomic<bool> searchTimed{false};
+std::vector<Move> nextSearchMoves;
 
-void StartSearchThread() {
-  // At most one search thread: the last one has finished or is finishing.
-  if (searchThread.joinable()) searchThread.join();
-  searchRootFen = FenString();
-  searchLimited = SearchHasLimit();
-  guiReleased = false;
-  searchTimed = false;
-  stop = false;
-  silentStop = false;
-  busy = true;
-  searchThread = std::thread(MainSearch);
+void TakeSearchMoves() {
+  searchMoves.swap(nextSearchMoves);
+  nextSearchMoves.clear();
 }

@@ -28,12 +28,6 @@ int16_t Score16(int v) { return static_cast<int16_t>(v); }
 int16_t OwnOpn() { return wtm == WHITE ? valOpn : Neg(valOpn); }
 int16_t OwnEnd() { return wtm == WHITE ? valEnd : Neg(valEnd); }
 
-// Take-backs restore the sums from the record of the ply they return to.
-void SaveEvalSums() {
-  stateStack[ply].savedValOpn = valOpn;
-  stateStack[ply].savedValEnd = valEnd;
-}
-
 void EmptyPvRow() { pvTable[ply].length = 0; }
 
 // The clock is read once every TIME_CHECK_INTERVAL nodes.
@@ -173,18 +167,16 @@ int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced) {
   CountNode();
   // 6. Only zero-window nodes try the null move: a PV node wants a score.
   if (IsZeroWindow(alpha, beta) && TryNullMove(depth, beta, inCheck, reduced)) return beta;
-  // 7. Every take-back from this node restores the sums from here.
-  SaveEvalSums();
-  // 8. Stopping: leave at once with a harmless value.
+  // 7. Stopping: leave at once with a harmless value.
   if (stop) {
     if (alpha > MATE_THRESHOLD) return alpha;
     EmptyPvRow();
     return inCheck ? Score16(ply - MATE_SCORE) : DRAW_SCORE;
   }
-  // 9. A mate for the side to move is already in hand: nothing here beats it.
+  // 8. A mate for the side to move is already in hand: nothing here beats it.
   if (alpha > MATE_THRESHOLD) return alpha;
 
-  // 10. The move loop.
+  // 9. The move loop.
   const int16_t origAlpha = alpha;
   int movesSearched = 0;
   unsigned count = PICK_COUNT_UNKNOWN;
@@ -238,14 +230,14 @@ int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced) {
     if (++i >= count || stop) break;
   }
 
-  // 11. No legal move: checkmate or stalemate, nothing worth storing.
+  // 10. No legal move: checkmate or stalemate, nothing worth storing.
   if (movesSearched == 0) {
     EmptyPvRow();
     return inCheck ? Score16(ply - MATE_SCORE) : DRAW_SCORE;
   }
-  // 12. Remember the result and the move to try first next time.
+  // 11. Remember the result and the move to try first next time.
   StoreHash(depth, origAlpha, alpha, beta, movesSearched, found, cutoff, cutoff ? move : firstMove);
-  // 13. Fail-hard result; a cut-off feeds the ordering memories.
+  // 12. Fail-hard result; a cut-off feeds the ordering memories.
   if (!cutoff) return alpha;
   if (found && movesSearched == 1) hashMoveCutoffs++;
   RecordCutoff(move, depth, static_cast<unsigned>(movesSearched - 1));
@@ -258,9 +250,8 @@ int16_t QSearch(int16_t alpha, int16_t beta) {
   // 2. Counted, and the clock looked at now and then.
   CountNode();
   qNodes++;
-  // 3. A fresh line for this ply; take-backs restore the sums from here.
+  // 3. A fresh line for this ply.
   EmptyPvRow();
-  SaveEvalSums();
   // 4. Stand pat: the side to move need not capture.
   int16_t standPat = Neg(Eval());
   if (standPat >= beta) return beta;

@@ -7,15 +7,12 @@
 
 #include <cstdint>
 
+#include "core/types.h"
+
 // Deepest ply a node may have; the per-ply tables hold plies 0..99, and a
 // child at the next ply only ever empties its own row.
 constexpr int MAX_NODE_PLY = 98;
 
-// The side to move gives mate: MATE_SCORE - ply of the mated position; the
-// mated node itself returns ply - MATE_SCORE.
-constexpr int16_t MATE_SCORE = 32000;
-// Beyond this in absolute value a score is a mate score.
-constexpr int16_t MATE_THRESHOLD = 31900;
 // Returned by the quiescence search when the side to move can take the
 // opposing king: the move that led there was illegal.
 constexpr int16_t KING_CAPTURE_SCORE = 32000;

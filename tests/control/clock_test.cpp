@@ -26,6 +26,15 @@ struct AllotCase {
   bool exact;
 };
 
+// The clock settings a search starts from.
+void SetClock(int periodMoves, double base, double remains, double increment, int played) {
+  movesPerPeriod = periodMoves;
+  timeBase = base;
+  timeRemains = remains;
+  timeInc = increment;
+  gameMoves = played;
+}
+
 TEST(TimeAllot, Examples) {
   const AllotCase cases[] = {
       {"defaults, first move", 0, 300 * SEC, 300 * SEC, 0, 0, false, false, false, 0,  //
@@ -34,8 +43,12 @@ TEST(TimeAllot, Examples) {
        3.75 * SEC, 300 * SEC, false},
       {"st 10 after new", 1, 0, 0, 10 * SEC, 0, false, false, false, 0,  //
        1, 10 * SEC, 10 * SEC, true},
-      {"st 10, unused time carries over", 1, 0, 10 * SEC, 10 * SEC, 9.95 * SEC, false, true, false,
-       2, 1, 10.05 * SEC, 10.05 * SEC, true},
+      // A fixed time holds for every move: time an earlier search left (one
+      // cut short by "?") stays on the clock but is not thought with.
+      {"st 10, unused time stays on the clock only", 1, 0, 10 * SEC, 10 * SEC, 9.95 * SEC, false,
+       true, false, 2, 1, 10 * SEC, 10.05 * SEC, true},
+      {"st 4 after a search cut short", 1, 0, 4 * SEC, 4 * SEC, 0.5 * SEC, false, true, false, 2, 1,
+       4 * SEC, 7.5 * SEC, true},
       {"new period credits the base and clears the hard limit", 40, 300 * SEC, 20 * SEC, 0, 5 * SEC,
        false, true, false, 80, 40, 315 * SEC / 40 / 2, 315 * SEC, false},
       {"five to go with increment: just the increment", 40, 300 * SEC, 20 * SEC, 2 * SEC, 0, true,
@@ -59,15 +72,11 @@ TEST(TimeAllot, Examples) {
   };
   for (const AllotCase& c : cases) {
     SCOPED_TRACE(c.name);
-    movesPerPeriod = c.movesPerPeriod;
-    timeBase = c.timeBase;
-    timeRemains = c.timeRemains;
-    timeInc = c.timeInc;
+    SetClock(c.movesPerPeriod, c.timeBase, c.timeRemains, c.timeInc, c.gameMoves);
     tSpent = c.tSpent;
     timeReceived = c.received;
     tExact = c.exactBefore;
     uci = c.uci;
-    gameMoves = c.gameMoves;
     TimeAllot();
     EXPECT_EQ(movesToGo, c.movesToGo);
     EXPECT_NEAR(t2thnk, c.t2thnk, 1.0);
@@ -136,16 +145,101 @@ TEST(TimeCheck, NodeLimitStopsAtTheLastCheckBeforeIt) {
 TEST(TimeCheck, HardLimitStopsWithTheMarginLeft) {
   maxNodes = 0;
   tExact = true;
+  tEmergency = NO_EMERGENCY_LIMIT;
   searchTimer.Start();
   searchStart = searchTimer.ElapsedMicros();
   stop = false;
   t2thnk = 1000 * SEC;
   TimeCheck();
   EXPECT_FALSE(stop.load());
-  t2thnk = HARD_LIMIT_MARGIN;  // nothing left once the margin is kept
+  t2thnk = 0;  // nothing left at all
   TimeCheck();
   EXPECT_TRUE(stop.load());
   tExact = false;
+  stop = false;
+}
+
+// The margin before a hard limit: 50 ms, but never more than a quarter of
+// the allotment, so short fixed times are searched instead of thrown away.
+TEST(HardLimitMargin, FiftyMillisecondsOrAQuarter) {
+  const double cases[][2] = {
+      {1000 * SEC, 0.05 * SEC},  {0.2 * SEC, 0.05 * SEC},    {0.1 * SEC, 0.025 * SEC},
+      {0.02 * SEC, 0.005 * SEC}, {0.01 * SEC, 0.0025 * SEC}, {0, 0},
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(HardLimitMargin(c[0]), c[1]) << c[0];
+}
+
+// With a clock running, an iteration that outlives the soft limit is
+// stopped inside the tree long before the clock runs out, but never before
+// the allotment; fixed times, depth and node searches have no such limit.
+TEST(TimeAllot, EmergencyLimitWithARunningClock) {
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    int movesPerPeriod;
+    double timeBase, timeRemains, timeInc;
+    int gameMoves;
+    double emergency;  // NO_EMERGENCY_LIMIT: none
+  };
+  const Case cases[] = {
+      {"10+0.1 with 5.5 s left", 0, 5.527 * SEC, 5.527 * SEC, 0.1 * SEC, 60, 0.3 * 5.527 * SEC},
+      {"1+0.01 at the start", 0, 1 * SEC, 1 * SEC, 0.01 * SEC, 0, 0.3 * SEC},
+      {"nearly out: the clock's last quarter", 0, 1 * SEC, 0.05 * SEC, 0.01 * SEC, 90,
+       0.0125 * SEC},
+      {"last move of a period: the clock less the margin", 40, 300 * SEC, 1 * SEC, 0, 78,
+       0.9 * SEC},
+      {"st 4", 1, 0, 0, 4 * SEC, 10, NO_EMERGENCY_LIMIT},
+      {"go depth", 0, INF, INF, 0, 10, NO_EMERGENCY_LIMIT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetClock(c.movesPerPeriod, c.timeBase, c.timeRemains, c.timeInc, c.gameMoves);
+    timeReceived = true;
+    tExact = false;
+    TimeAllot();
+    if (c.emergency == NO_EMERGENCY_LIMIT) {
+      EXPECT_EQ(tEmergency, NO_EMERGENCY_LIMIT);
+      continue;
+    }
+    EXPECT_NEAR(tEmergency, c.emergency, 1.0);
+    EXPECT_GE(tEmergency, t2thnk);
+    EXPECT_LT(tEmergency, c.timeRemains);
+  }
+  gameMoves = 0;
+  SetClockDefaults();
+}
+
+TEST(TimeCheck, EmergencyLimitStopsOnlyASearchOnTheClock) {
+  struct Case {
+    const char* name;
+    bool infinite, ponder, stops;
+  };
+  const Case cases[] = {
+      {"a normal search", false, false, true},
+      {"an analysis", true, false, false},
+      {"a ponder search", false, true, false},
+  };
+  maxNodes = 0;
+  searchTimer.Start();
+  searchStart = searchTimer.ElapsedMicros();
+  t2thnk = 1000 * SEC;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tExact = false;
+    infinite = c.infinite;
+    ponderOn = c.ponder;
+    stop = false;
+    tEmergency = 0;  // already past
+    TimeCheck();
+    EXPECT_EQ(stop.load(), c.stops);
+    tEmergency = 1000 * SEC;
+    stop = false;
+    TimeCheck();
+    EXPECT_FALSE(stop.load());
+  }
+  infinite = false;
+  ponderOn = false;
+  tEmergency = NO_EMERGENCY_LIMIT;
   stop = false;
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "control/clock.h"
+#include "control/session.h"
+#include "core/make_move.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/zobrist.h"
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
@@ -93,6 +95,57 @@ TEST(PvText, EachMoveInItsOwnPositionAndThePositionKept) {
   EXPECT_EQ(ply, 0);
 }
 
+// A printed line is one a GUI can play: it ends before a move that is not
+// legal where it stands (a pinned piece, a move after mate) and after the
+// move that reaches the fifty-move draw.
+TEST(PvText, EndsWhereTheLineStopsBeingPlayable) {
+  struct Case {
+    const char* name;
+    const char* fen;
+    std::vector<const char*> line;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"a pinned knight takes",
+       "r1b2rk1/pp1n1ppp/2p1pn2/3p4/P1PP2P1/2q1PN1P/3NBP2/R2QK2R b KQ - 4 12",
+       {"e6e5", "g4g5", "f6e4", "d2e4", "d5e4"},
+       "e6e5 g4g5 f6e4 "},
+      {"a move after mate",
+       "rnbqkbnr/pppp1ppp/8/4p3/6P1/5P2/PPPPP2P/RNBQKBNR b KQkq - 0 2",
+       {"d8h4", "e2e4"},
+       "d8h4 "},
+      {"the fifty-move draw",
+       "8/8/8/4k3/8/8/8/R3K3 w - - 98 80",
+       {"a1a2", "e5e4", "a2a3", "e4e5"},
+       "a1a2 e5e4 "},
+      {"a playable line stays whole",
+       "8/8/8/4k3/8/8/8/R3K3 w - - 0 80",
+       {"a1a2", "e5e4", "a2a3"},
+       "a1a2 e5e4 a2a3 "},
+  };
+  uci = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewGame();
+    ASSERT_TRUE(SetupPosition(c.fen));
+    const uint64_t key = hashKey;
+    // Each move is built in its own position, then the line is taken back.
+    int n = 0;
+    for (const char* text : c.line) {
+      int to = MakeSquare(text[2] - 'a', text[3] - '1');
+      Move move = MoveOf(text, board[to] != EMPTY ? MOVE_CAPTURE : 0);
+      pvTable[0].moves[n++] = move;
+      MakeMove(move);
+    }
+    for (int i = n - 1; i >= 0; i--) UnmakeMove(pvTable[0].moves[i]);
+    pvTable[0].length = static_cast<uint8_t>(n);
+    EXPECT_EQ(PvText(0), c.text);
+    EXPECT_EQ(hashKey, key);
+    EXPECT_EQ(ply, 0);
+  }
+  uci = false;
+}
+
 TEST(PrintThinkingLine, ColumnsAndUciForm) {
   NewGame();
   pvTable[0].length = 2;
@@ -106,11 +159,11 @@ TEST(PrintThinkingLine, ColumnsAndUciForm) {
   searchStart = searchTimer.ElapsedMicros() - 1234000;  // 1234 ms ago
   xboard = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine(34);
+  PrintThinkingLine(34, 5);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "5   34     123     890          e4 e5 \n");
   uci = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine(34);
+  PrintThinkingLine(34, 5);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "info depth 5 score cp 34 time 1234 nodes 890 pv e2e4 e7e5 \n");
   uci = false;

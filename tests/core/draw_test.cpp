@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "control/session.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/zobrist.h"
 
 namespace {

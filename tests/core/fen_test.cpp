@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "control/session.h"
 #include "core/consistency.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/zobrist.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/setup.h"
+#include "control/session.h"
 #include "core/zobrist.h"
 
 TEST(Keys, InitialPositionKey) {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "control/session.h"
 #include "core/consistency.h"
 #include "core/fen.h"
 #include "core/hand_moves.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
 #include "eval/psq.h"
@@ -24,41 +24,12 @@ constexpr unsigned EP = MOVE_CAPTURE | MOVE_EN_PASSANT;
 
 std::string Placement() { return FenString().substr(0, FenString().find(' ')); }
 
-bool SameRecord(const BoardState& a, const BoardState& b) {
-  return a.captured == b.captured && a.capturedIndex == b.capturedIndex && a.from == b.from &&
-         a.castling == b.castling && a.castleRookIndex == b.castleRookIndex &&
-         a.epFile == b.epFile && a.promoNext == b.promoNext &&
-         a.savedReversible == b.savedReversible && a.to == b.to && a.savedValOpn == b.savedValOpn &&
-         a.savedValEnd == b.savedValEnd;
-}
-
 // The position equals the snapshot in everything that describes it. The
 // records of deeper plies and their key-history slots are scratch that the
 // next move overwrites, so they are not compared.
 ::testing::AssertionResult SameAsSnapshot(const PositionSnapshot& s) {
-  auto differs = [](const char* what) {
-    return ::testing::AssertionFailure() << what << " differs";
-  };
-  if (std::memcmp(board, s.board, sizeof board) != 0) return differs("board");
-  if (wtm != s.wtm) return differs("side to move");
-  if (std::memcmp(pieceLists, s.lists, sizeof pieceLists) != 0) return differs("piece lists");
-  for (int c = 0; c < 2; c++)
-    if (kingIter[c].index != s.kingIndex[c]) return differs("king entry");
-  if (ply != s.ply) return differs("ply");
-  for (int p = STATE_PLY_MIN; p <= ply; p++)
-    if (!SameRecord(stateStack[p], s.records[p - STATE_PLY_MIN]))
-      return differs(("record of ply " + std::to_string(p)).c_str());
-  if (reversibleMoves != s.reversibleMoves) return differs("reversible count");
-  for (int c = 0; c < 2; c++)
-    if (material.pieces[c] != s.material.pieces[c] || material.weight[c] != s.material.weight[c])
-      return differs("material");
-  if (std::memcmp(pawnMin, s.pawnMin, sizeof pawnMin) != 0 ||
-      std::memcmp(pawnMax, s.pawnMax, sizeof pawnMax) != 0)
-    return differs("pawn tables");
-  if (gameMoves != s.gameMoves) return differs("game moves");
-  if (hashKey != s.hashKey) return differs("key");
-  for (int i = 0; i <= KEY_HISTORY_PLY0 + ply; i++)
-    if (keyHistory[i] != s.keyHistory[i]) return differs("key history");
+  const char* what = PositionDifference(position, s);
+  if (what) return ::testing::AssertionFailure() << what << " differs";
   return ::testing::AssertionSuccess();
 }
 

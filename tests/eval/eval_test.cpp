@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "control/session.h"
 #include "core/fen.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "eval/psq.h"
 
 namespace {
@@ -92,10 +92,9 @@ TEST_F(EvalTest, ValuesFollowFromTheTerms) {
     ASSERT_TRUE(SetupPosition(c.fen));
     int16_t opn = valOpn, end = valEnd;
     EXPECT_EQ(Eval(), c.eval);
+    // The terms are added to the running sums for the moment only.
     EXPECT_EQ(valOpn, opn);
     EXPECT_EQ(valEnd, end);
-    EXPECT_EQ(stateStack[ply].savedValOpn, opn);
-    EXPECT_EQ(stateStack[ply].savedValEnd, end);
   }
 }
 

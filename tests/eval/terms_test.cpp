@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "control/session.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "eval/eval.h"
 #include "eval/psq.h"
 

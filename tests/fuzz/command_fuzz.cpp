@@ -23,17 +23,17 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "app/tokenize.h"
 #include "control/clock.h"
+#include "control/session.h"
 #include "core/consistency.h"
 #include "core/fen.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/snapshot.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
 #include "protocol/move_input.h"
 #include "protocol/numbers.h"
+#include "protocol/tokenize.h"
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
 #include "search/root.h"
@@ -279,6 +279,9 @@ void FinishSearch(const std::string& line) {
 // ---- One input.
 
 void ResetEngine() {
+  // The start-up tables, once, as main builds them.
+  static const bool tablesBuilt = (InitEngineTables(), true);
+  (void)tablesBuilt;
   quit = false;
   uci = false;
   xboard = false;

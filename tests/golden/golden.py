@@ -45,6 +45,11 @@ CASES = {
     # A one-megabyte table that fills up: from then on no new keys.
     "full_table": ("r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 8",
                    1, ("depth", 8), 1),
+    # Printed lines a GUI must be able to play: the search's line runs on
+    # into a pinned knight's capture, and past the fifty-move draw.
+    "pinned_knight_line": ("r1b2rk1/pp1n1ppp/2p1pn2/3p4/P1PP2P1/2q1PN1P/3NBP2/R2QK2R b KQ - 4 12",
+                           64, ("depth", 5), 1),
+    "fifty_move_line": ("8/8/8/4k3/8/8/8/R3K3 w - - 95 80", 64, ("depth", 9), 1),
     # Ten moves of a game against itself, on a small table.
     "game": (START, 2, ("depth", 5), 10),
 }

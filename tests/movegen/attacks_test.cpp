@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "control/session.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "movegen/move_text.h"
 
 namespace {

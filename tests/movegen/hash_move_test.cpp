@@ -5,8 +5,8 @@
 #include <iterator>
 #include <vector>
 
+#include "control/session.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "movegen/move_text.h"
 #include "movegen/movegen.h"
 
@@ -38,7 +38,7 @@ TEST_F(HashMoveTest, AcceptsExactlyTheGeneratedMoves) {
   for (const char* fen : fens) {
     SetFen(fen);
     MoveList list;
-    int count = GenerateMoves(list, GEN_PLAIN, nullptr);
+    int count = GenerateMoves(list);
     std::vector<bool> generated(LOW_BYTES + 1);
     for (int k = 0; k < count; k++) generated[list[k]] = true;
     int accepted = 0;
@@ -65,7 +65,7 @@ TEST_F(HashMoveTest, AcceptsExactlyTheGeneratedMoves) {
 TEST_F(HashMoveTest, RejectsMovesThePositionNoLongerFits) {
   SetFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   MoveList list;
-  int count = GenerateMoves(list, GEN_PLAIN, nullptr);
+  int count = GenerateMoves(list);
   Move rookUp = 0;
   for (int k = 0; k < count; k++)
     if (MoveText(list[k]) == "a1a8") rookUp = list[k];

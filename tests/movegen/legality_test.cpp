@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "control/session.h"
 #include "core/make_move.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "movegen/attacks.h"
 #include "movegen/move_text.h"
 #include "movegen/movegen.h"
@@ -53,7 +53,7 @@ TEST_F(LegalityTest, MoveIsLegalAfterTheMove) {
   for (const Case& c : cases) {
     SetFen(c.fen);
     MoveList list;
-    int count = GenerateMoves(list, GEN_PLAIN, nullptr);
+    int count = GenerateMoves(list);
     const Move* found =
         std::find_if(list, list + count, [&](Move m) { return MoveText(m) == c.move; });
     ASSERT_NE(found, list + count) << c.fen << " " << c.move;

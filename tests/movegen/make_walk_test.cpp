@@ -6,10 +6,10 @@
 
 #include <string>
 
+#include "control/session.h"
 #include "core/consistency.h"
 #include "core/make_move.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
 #include "eval/psq.h"
@@ -35,7 +35,7 @@ std::string Walk(int depth, const std::string& line) {
   SavePosition(before);
   const int16_t opn = valOpn, end = valEnd;
   MoveList list;
-  const int count = GenerateMoves(list, GEN_PLAIN, nullptr);
+  const int count = GenerateMoves(list);
   for (int k = 0; k < count; k++) {
     const Move move = list[k];
     const std::string here = line + " " + MoveText(move);

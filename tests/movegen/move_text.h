@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "control/session.h"
 #include "core/fen.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/types.h"
 
 inline std::string SquareText(int sq) {

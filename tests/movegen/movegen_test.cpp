@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "control/session.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "movegen/move_text.h"
 
 namespace {
@@ -16,7 +16,7 @@ class MovegenTest : public ::testing::Test {
   void SetUp() override { NewGame(); }
 
   std::string All() {
-    count = GenerateMoves(list, GEN_PLAIN, nullptr);
+    count = GenerateMoves(list);
     return MovesText(list, count);
   }
   std::string Captures() {
@@ -54,12 +54,6 @@ TEST_F(MovegenTest, InitialPositionInListOrder) {
     EXPECT_EQ(MoveScore(list[k]), 0u);
   }
   EXPECT_EQ(Captures(), "");
-  // The scoring mode gives the same list, scored: a2a3 by its piece-square
-  // gain, the hash move b2b4 first of all.
-  Move hash = list[3];
-  EXPECT_EQ(GenerateMoves(list, GEN_SCORED, &hash), 20);
-  EXPECT_EQ(MoveScore(list[0]), 96u);
-  EXPECT_EQ(MoveScore(list[3]), 255u);
 }
 
 TEST_F(MovegenTest, BlackListCastlesFirstThenPawnsThenPieces) {
@@ -175,7 +169,7 @@ TEST_F(MovegenTest, ManyPromotedPiecesPastTwoHundredFiftySix) {
   };
   for (const Case& c : cases) {
     SetFen(c.fen);
-    EXPECT_EQ(GenerateMoves(list, GEN_PLAIN, nullptr), c.moves) << c.fen;
+    EXPECT_EQ(GenerateMoves(list), c.moves) << c.fen;
     EXPECT_EQ(GenerateCaptures(list), 3) << c.fen;
   }
   // Every listed piece at its busiest cannot pass the list's size.

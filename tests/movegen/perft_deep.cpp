@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "control/clock.h"
-#include "core/setup.h"
+#include "control/session.h"
 #include "movegen/epd.h"
 #include "movegen/move_text.h"
 #include "movegen/perft.h"
@@ -21,7 +21,7 @@ TEST_P(PerftDeepTest, EveryCountMatches) {
   SetFen(c.fen);
   for (size_t depth = 1; depth <= c.counts.size(); depth++) {
     nodes = 0;
-    Perft(static_cast<int>(depth));
+    Perft(static_cast<int>(depth), nodes);
     EXPECT_EQ(nodes, c.counts[depth - 1]) << c.name << " depth " << depth;
   }
 }

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "app/perft_command.h"
 #include "control/clock.h"
+#include "control/session.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/snapshot.h"
 #include "eval/psq.h"
 #include "movegen/epd.h"
@@ -28,7 +29,7 @@ void SaveBeforePerft(PositionSnapshot& s) {
 
 uint64_t Count(int depth) {
   nodes = 0;
-  Perft(depth);
+  Perft(depth, nodes);
   return nodes;
 }
 

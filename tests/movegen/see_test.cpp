@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "control/session.h"
 #include "core/make_move.h"
 #include "core/position.h"
 #include "core/same_position.h"
-#include "core/setup.h"
 #include "core/snapshot.h"
 #include "eval/psq.h"
 

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "control/session.h"
 #include "core/consistency.h"
 #include "core/fen.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
 
@@ -76,9 +76,7 @@ TEST(ParseMoveText, AcceptsExactlyWhatThePrinterWrites) {
       // Records and key slots above the current ply are scratch space for
       // trying the moves; the position itself is untouched.
       EXPECT_EQ(FenString(), fenBefore);
-      EXPECT_EQ(hashKey, before.hashKey);
-      EXPECT_EQ(stateStack[0].epFile, before.records[-STATE_PLY_MIN].epFile);
-      EXPECT_EQ(gameMoves, 0);
+      EXPECT_TRUE(position == before) << PositionDifference(position, before);
     }
   }
 }

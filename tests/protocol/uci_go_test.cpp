@@ -5,7 +5,6 @@
 
 #include "control/clock.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "protocol/uci.h"
 #include "search/tt.h"
 

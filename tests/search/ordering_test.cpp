@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
+#include "control/session.h"
 #include "core/position.h"
 #include "core/same_position.h"
-#include "core/setup.h"
 #include "core/snapshot.h"
 #include "movegen/movegen.h"
 #include "search/pick_move.h"
@@ -54,11 +54,13 @@ class OrderingTest : public ::testing::Test {
 
   // Generates with scores; fails the test on a text the list lacks.
   Move Scored(const std::string& text, const Move* hashMove = nullptr) {
-    count = GenerateMoves(list, GEN_SCORED, hashMove);
+    count = GenerateMoves(list);
+    OrderMoves(list, count, hashMove);
     return Find(text);
   }
   Move CaptureScored(const std::string& text) {
     count = GenerateCaptures(list);
+    OrderCaptures(list, count);
     return Find(text);
   }
   Move Find(const std::string& text) {
@@ -69,7 +71,7 @@ class OrderingTest : public ::testing::Test {
   }
   // The quiet move of the current position, unscored.
   Move Plain(const std::string& text) {
-    count = GenerateMoves(list, GEN_PLAIN, nullptr);
+    count = GenerateMoves(list);
     return Find(text);
   }
 
@@ -157,12 +159,27 @@ TEST_F(OrderingTest, CaptureScores) {
   }
 }
 
+// Scoring keeps the generator's list and order: a2a3 scored by its
+// piece-square gain, the hash move b2b4 first of all.
+TEST_F(OrderingTest, InitialListScoredInPlace) {
+  NewGame();
+  count = GenerateMoves(list);
+  ASSERT_EQ(count, 20);
+  Move hash = list[3];
+  OrderMoves(list, count, &hash);
+  EXPECT_EQ(Text(list[0]), "a2a3");
+  EXPECT_EQ(MoveScore(list[0]), 96u);
+  EXPECT_EQ(Text(list[3]), "b2b4");
+  EXPECT_EQ(MoveScore(list[3]), 255u);
+}
+
 TEST_F(OrderingTest, KingCaptureComesFirstAndLeavesTheRestUnscored) {
   // White's list runs pawn, knight, rook, king: the pawn's and the knight's
   // captures are scored, the rook's king capture gets 255, and the king's
   // capture after it keeps the generator's 0.
   Set("R3k3/8/8/3q4/4P3/1p6/7p/2N3K1 w - - 0 1");
   count = GenerateCaptures(list);
+  OrderCaptures(list, count);
   ASSERT_EQ(count, 4);
   EXPECT_EQ(Text(list[0]) + " " + Text(list[1]) + " " + Text(list[2]) + " " + Text(list[3]),
             "e4d5 c1b3 a8e8 g1h2");
@@ -282,7 +299,7 @@ TEST_F(OrderingTest, RecordCutoffKillersHistoryAndCounts) {
   ClearKillers();
   ClearHistory();
   const uint64_t before = cuts;
-  count = GenerateMoves(list, GEN_PLAIN, nullptr);
+  count = GenerateMoves(list);
   for (const char* text : {"b7a8q", "e1g1", "b7b8n"}) RecordCutoff(Find(text), 4, 0);
   EXPECT_EQ(cuts, before + 3);
   EXPECT_EQ(killers[0][0], MOVE_NONE);
@@ -320,7 +337,7 @@ TEST_F(OrderingTest, PickMoveHashMoveFirstThenTheRest) {
 
   const Move second = PickMove(picks, 1, count, found, entry, wtm, false);
   EXPECT_EQ(Text(second), "e4d5");
-  EXPECT_EQ(static_cast<int>(count), GenerateMoves(list, GEN_PLAIN, nullptr));
+  EXPECT_EQ(static_cast<int>(count), GenerateMoves(list));
   EXPECT_TRUE(SameMove(picks[0], entry.move));  // among the moves handed out
   EXPECT_EQ(MoveScore(picks[0]), 255u);
   std::set<std::string> seen{Text(entry.move), Text(second)};
@@ -385,7 +402,7 @@ TEST_F(OrderingTest, PickMoveQuiescenceList) {
 TEST_F(OrderingTest, PickMoveListLongerThan256) {
   // Promoted pieces make a list no game reaches.
   Set("QQQQQQQQ/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/kQQQQKQQ w - - 0 1");
-  count = GenerateMoves(list, GEN_PLAIN, nullptr);
+  count = GenerateMoves(list);
   ASSERT_GT(count, 256);
   bool found = false;
   unsigned picked = 0;

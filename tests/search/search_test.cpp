@@ -6,9 +6,9 @@
 #include <string>
 
 #include "control/clock.h"
+#include "control/session.h"
 #include "core/make_move.h"
 #include "core/position.h"
-#include "core/setup.h"
 #include "core/zobrist.h"
 #include "eval/psq.h"
 #include "movegen/move_text.h"
@@ -72,14 +72,14 @@ class SearchTest : public ::testing::Test {
     return score;
   }
 
-  // A whole search as the search thread runs it. An analysis search that
+  // A whole search as the search thread runs it, result included. An analysis search that
   // has run out waits for the GUI's stop; here the stop is already in.
   static void RunSearch() {
     stop = false;
     silentStop = false;
     guiReleased = true;
     busy = true;
-    MainSearch();
+    SearchThreadMain();
   }
 
   static std::string BestMove() {
@@ -214,7 +214,7 @@ TEST_F(SearchTest, StoppedSearchStillHasALegalMove) {
   // A stop raised before the search thread got going.
   stop = true;
   busy = true;
-  MainSearch();
+  SearchThreadMain();
   EXPECT_FALSE(busy);
   ASSERT_EQ(pvTable[0].length, 1);
   EXPECT_GT(rootCount, 0u);
@@ -309,7 +309,7 @@ TEST_F(SearchTest, StopWithoutLegalMoveNamesNone) {
   SetFen("6Qk/5K2/8/8/8/8/8/8 b - - 0 1");
   stop = true;
   busy = true;
-  MainSearch();
+  SearchThreadMain();
   EXPECT_EQ(pvTable[0].length, 0);
 }
 

@@ -1,6 +1,8 @@
-#include "app/tokenize.h"
+#include "protocol/tokenize.h"
 
 #include <gtest/gtest.h>
+
+#include "control/session.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/tokenize.h"
+#include "protocol/tokenize.h"
 
 void Tokenize(const std::string& line, std::string& word, std::string& rest) {
   word.clear();

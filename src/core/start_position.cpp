@@ -1,16 +1,8 @@
-// The initial position, built directly in code, and the new-game reset.
-#include <cassert>
+// The initial position, built directly in code.
 #include <cstring>
 
-#include "control/clock.h"
-#include "control/report.h"
-#include "core/consistency.h"
 #include "core/position.h"
 #include "core/setup.h"
-#include "core/zobrist.h"
-#include "eval/psq.h"
-#include "movegen/attacks.h"
-#include "search/root.h"
 
 constexpr int START_PIECES = 16;
 constexpr int START_WEIGHT = 48;
@@ -30,7 +22,6 @@ void InitStartPosition() {
   std::memset(board, 0, sizeof board);
   pieceLists[BLACK].Clear();
   pieceLists[WHITE].Clear();
-  InitAttackTables();
   PieceList& white = pieceLists[WHITE];
   PieceList& black = pieceLists[BLACK];
   for (int k = 0; k < 8; k++) {
@@ -50,7 +41,6 @@ void InitStartPosition() {
   s.epFile = 0;
   wtm = WHITE;
   ply = 0;
-  nodes = 0;
   for (int c = 0; c < 2; c++) {
     material.pieces[c] = START_PIECES;
     material.weight[c] = START_WEIGHT;
@@ -62,18 +52,4 @@ void InitStartPosition() {
     pawnMin[0][c] = pawnMin[PAWN_FILES - 1][c] = PAWN_MIN_NONE;
     pawnMax[0][c] = pawnMax[PAWN_FILES - 1][c] = PAWN_MAX_NONE;
   }
-}
-
-void NewGame() {
-  InitEval();
-  hashKey = CalcHashKey();
-  assert(PositionIsConsistent());
-  silentStop = false;
-  stop = false;
-  totalNodes = 0;
-  tExact = false;
-  totalTime = 0.0;
-  gameMoves = 0;
-  resignCount = 0;
-  tSpent = 0.0;
 }

@@ -1,0 +1,43 @@
+// The console's perft command: counts, times and prints the figures.
+#include "app/perft_command.h"
+
+#include <sstream>
+
+#include "control/clock.h"
+#include "control/console.h"
+#include "control/timer.h"
+#include "core/position.h"
+#include "movegen/perft.h"
+#include "protocol/numbers.h"
+
+namespace {
+
+std::string Figure(double value) {
+  std::ostringstream out;
+  out << value;
+  return out.str();
+}
+
+}  // namespace
+
+void CmdPerft(const std::string& rest) {
+  if (busy) return;
+  Timer timer;
+  timer.Start();
+  const double t0 = timer.ElapsedMicros();
+  nodes = 0;
+  int depth = ReadInt(rest);
+  // Each level makes one move: a deeper count would run off the state
+  // stack (and could never finish), so it is refused and counts nothing.
+  if (depth > MAKE_MOVE_PLY_MAX + 1 - ply) depth = 0;
+  maxSearchDepth = depth;
+  Perft(depth, nodes);
+  maxSearchDepth = DEFAULT_MAX_DEPTH;
+  const double t = timer.ElapsedMicros() - t0;
+  const double mnps = static_cast<double>(nodes) / (t + 1.0);
+  WriteLine("");
+  WriteLine("nodes = " + std::to_string(nodes));
+  WriteLine("dt = " + Figure(t / 1000000.0));
+  WriteLine("Mnps = " + Figure(mnps));
+  WriteLine("");
+}

@@ -1,0 +1,4 @@
+#include "control/mode.h"
+
+std::atomic<bool> uci{false};
+std::atomic<bool> xboard{false};

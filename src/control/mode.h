@@ -1,0 +1,9 @@
+// Which protocol the GUI speaks, decided by the last xboard/protover or uci
+// command: the forms of everything printed follow it. Neither set: the
+// console.
+#pragma once
+
+#include <atomic>
+
+extern std::atomic<bool> uci;     // the GUI speaks UCI
+extern std::atomic<bool> xboard;  // the GUI speaks xboard

@@ -1,0 +1,16 @@
+// Coordinate move text: from-square, to-square, and a lowercase letter for a
+// promotion (e2e4, e7e8q). Castling is the king's two-square move.
+#pragma once
+
+#include <string>
+
+#include "core/types.h"
+
+// Room for the longest text and its NUL.
+constexpr int MOVE_TEXT_SIZE = 6;
+
+// The text of a move from one square to another with a promotion value.
+std::string CoordinateText(int from, int to, unsigned promo);
+// Writes move as coordinate text; side names the list holding the mover
+// (the side to move for a root move, the other side for its reply).
+void MoveToText(Move move, int side, char* out);

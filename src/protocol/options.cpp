@@ -1,0 +1,45 @@
+#include "protocol/options.h"
+
+#include "protocol/numbers.h"
+#include "search/tt.h"
+
+namespace {
+
+// GUIs have always been offered 2 MB and up; the table itself takes 1.
+constexpr int UCI_HASH_MIN_MEGABYTES = 2;
+
+void SetHash(const std::string& value) { ResizeHash(ReadInt(value)); }
+
+// The GUI decides when to ponder (it sends go ponder); nothing to keep.
+void SetPonder(const std::string&) {}
+
+std::string Lowercase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+}  // namespace
+
+const UciOption UCI_OPTIONS[] = {
+    {"Hash", OptionType::SPIN, DEFAULT_HASH_MEGABYTES, UCI_HASH_MIN_MEGABYTES, MAX_HASH_MEGABYTES,
+     SetHash},
+    {"Ponder", OptionType::CHECK, 0, 0, 0, SetPonder},
+};
+const int UCI_OPTION_COUNT = sizeof UCI_OPTIONS / sizeof UCI_OPTIONS[0];
+
+std::string OptionLine(const UciOption& option) {
+  std::string line = std::string("option name ") + option.name;
+  if (option.type == OptionType::CHECK)
+    return line + " type check default " + (option.defaultValue ? "true" : "false");
+  return line + " type spin default " + std::to_string(option.defaultValue) + " min " +
+         std::to_string(option.min) + " max " + std::to_string(option.max);
+}
+
+const UciOption* FindOption(const std::string& name) {
+  for (int i = 0; i < UCI_OPTION_COUNT; i++) {
+    const UciOption& option = UCI_OPTIONS[i];
+    if (name == option.name || name == Lowercase(option.name)) return &option;
+  }
+  return nullptr;
+}

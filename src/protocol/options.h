@@ -1,0 +1,23 @@
+// The UCI options: one table drives both the option lines of the uci
+// reply and setoption. A new option is one row here and its handler.
+#pragma once
+
+#include <string>
+
+enum class OptionType { SPIN, CHECK };
+
+struct UciOption {
+  const char* name;  // setoption takes it as written or all in lower case
+  OptionType type;
+  int defaultValue;                         // a check's: 0 false, 1 true
+  int min, max;                             // a spin's advertised range; values are not held to it
+  void (*apply)(const std::string& value);  // the word after "value"
+};
+
+extern const UciOption UCI_OPTIONS[];
+extern const int UCI_OPTION_COUNT;
+
+// "option name Hash type spin default 64 min 2 max 1024"
+std::string OptionLine(const UciOption& option);
+// The option a setoption names, or nullptr.
+const UciOption* FindOption(const std::string& name);

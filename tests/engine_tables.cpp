@@ -1,0 +1,16 @@
+// Every test binary builds the engine's start-up tables before its first
+// test, as main does before anything else runs.
+#include <gtest/gtest.h>
+
+#include "control/session.h"
+
+namespace {
+
+class EngineTables : public ::testing::Environment {
+ public:
+  void SetUp() override { InitEngineTables(); }
+};
+
+const auto* const engineTables = ::testing::AddGlobalTestEnvironment(new EngineTables);
+
+}  // namespace
