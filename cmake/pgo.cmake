@@ -76,10 +76,12 @@ add_custom_command(OUTPUT ${pgo_stamp}
   COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${pgo_build} ${pgo_options}
   COMMAND ${CMAKE_COMMAND} --build ${pgo_build} --target vorpel -j ${pgo_jobs}
   COMMAND ${pgo_build}/vorpel bench
+  COMMAND ${CMAKE_COMMAND} -DENGINE=${pgo_build}/vorpel -P ${CMAKE_SOURCE_DIR}/cmake/pgo-perft.cmake
   ${pgo_merge}
   COMMAND ${CMAKE_COMMAND} -E touch ${pgo_stamp}
   DEPENDS ${engine_sources} ${engine_headers} ${CMAKE_SOURCE_DIR}/src/app/main.cpp
-  COMMENT "Training the profile-guided build on bench"
+          ${CMAKE_SOURCE_DIR}/cmake/pgo-perft.cmake
+  COMMENT "Training the profile-guided build on bench and perft"
   VERBATIM)
 add_custom_target(vorpel_pgo_training DEPENDS ${pgo_stamp})
 
