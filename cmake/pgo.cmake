@@ -1,8 +1,8 @@
 # Profile-guided optimisation of the Release build. The engine is first
 # built instrumented in a build of its own (pgo-train under the build
-# directory), which runs `vorpel bench`; the engine proper is then compiled
-# with the profile that run left. The training is redone whenever a source
-# changes. gcc (11 or later) and clang (with llvm-profdata) have it; any other
+# directory), which runs `vorpel bench` and `perft 5`; the engine proper is
+# then compiled with the profile those runs left. The training is redone
+# whenever a source changes. gcc (11 or later) and clang (with llvm-profdata) have it; any other
 # compiler, a sanitizer or fuzz build, or -DVORPEL_PGO=OFF gives a plain
 # optimised build.
 #
