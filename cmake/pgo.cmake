@@ -1,10 +1,10 @@
 # Profile-guided optimisation of the Release build. The engine is first
 # built instrumented in a build of its own (pgo-train under the build
-# directory), which runs `vorpel bench`; the engine proper is then compiled
-# with the profile that run left. The training is redone whenever a source
-# changes. gcc (11 or later) and clang (with llvm-profdata) have it; any other
-# compiler, a sanitizer or fuzz build, or -DVORPEL_PGO=OFF gives a plain
-# optimised build.
+# directory), which runs `vorpel bench` and `perft 5`; the engine proper is
+# then compiled with the profile those runs left. The training is redone
+# whenever a source changes. gcc (11 or later) and clang (with llvm-profdata)
+# have it; any other compiler, a sanitizer, fuzz or cross build, or
+# -DVORPEL_PGO=OFF gives a plain optimised build.
 #
 # Inside the training build VORPEL_PGO_GENERATE names the directory the
 # instrumented engine writes its counts to.
@@ -39,8 +39,9 @@ if(VORPEL_PGO_GENERATE)
 endif()
 
 set(pgo_wanted OFF)
+# A cross-build's engine cannot run here to be trained.
 if(VORPEL_PGO AND CMAKE_BUILD_TYPE STREQUAL "Release" AND pgo_compiler AND NOT san
-   AND NOT VORPEL_FUZZ)
+   AND NOT VORPEL_FUZZ AND NOT CMAKE_CROSSCOMPILING)
   set(pgo_wanted ON)
 endif()
 if(NOT pgo_wanted)
@@ -57,6 +58,7 @@ endif()
 set(pgo_build ${CMAKE_BINARY_DIR}/pgo-train)
 set(pgo_counts ${pgo_build}/counts)
 set(pgo_stamp ${pgo_build}/trained.stamp)
+set(pgo_engine ${pgo_build}/vorpel${CMAKE_EXECUTABLE_SUFFIX})
 set(pgo_options -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DVORPEL_PGO=OFF
                 -DVORPEL_NATIVE=${VORPEL_NATIVE} -DVORPEL_PGO_GENERATE=${pgo_counts}
                 -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER})
@@ -75,11 +77,13 @@ add_custom_command(OUTPUT ${pgo_stamp}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${pgo_counts}
   COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${pgo_build} ${pgo_options}
   COMMAND ${CMAKE_COMMAND} --build ${pgo_build} --target vorpel -j ${pgo_jobs}
-  COMMAND ${pgo_build}/vorpel bench
+  COMMAND ${pgo_engine} bench
+  COMMAND ${CMAKE_COMMAND} -DENGINE=${pgo_engine} -P ${CMAKE_SOURCE_DIR}/cmake/pgo-perft.cmake
   ${pgo_merge}
   COMMAND ${CMAKE_COMMAND} -E touch ${pgo_stamp}
   DEPENDS ${engine_sources} ${engine_headers} ${CMAKE_SOURCE_DIR}/src/app/main.cpp
-  COMMENT "Training the profile-guided build on bench"
+          ${CMAKE_SOURCE_DIR}/cmake/pgo-perft.cmake
+  COMMENT "Training the profile-guided build on bench and perft"
   VERBATIM)
 add_custom_target(vorpel_pgo_training DEPENDS ${pgo_stamp})
 

@@ -165,6 +165,8 @@ void MakeMove(Move move) {
   s.from = from;
   s.to = to;
 
+  // With no rights left and no castling, the rights cannot change.
+  const bool rightsAtStake = s.castling != 0 || (flags & MOVE_CASTLES) != 0;
   bool changed;
   if (flags & MOVE_CAPTURE) {
     const bool enPassant = (flags & MOVE_EN_PASSANT) != 0;
@@ -181,11 +183,11 @@ void MakeMove(Move move) {
     s.capturedIndex = static_cast<uint8_t>(i);  // 0: a piece beyond the list's capacity
     reversibleMoves = 0;
     material.pieces[opp]--;
-    changed = UpdateCastlingRights(move, from);
+    changed = rightsAtStake && UpdateCastlingRights(move, from);
   } else {
     s.capturedIndex = 0;
     // Only kings and rooks (queens are tested with them) can touch the rights.
-    changed = TypeOf(board[from]) <= ROOK && UpdateCastlingRights(move, from);
+    changed = rightsAtStake && TypeOf(board[from]) <= ROOK && UpdateCastlingRights(move, from);
   }
 
   s.epFile = 0;

@@ -37,8 +37,7 @@ int16_t Eval() {
   // The terms work on the running sums themselves; they are put back after.
   const int16_t sumOpn = valOpn, sumEnd = valEnd;
 
-  PawnStructure(WHITE);
-  PawnStructure(BLACK);
+  PawnStructures();
   KingSafety(WHITE);
   KingSafety(BLACK);
   TrappedRook(WHITE);

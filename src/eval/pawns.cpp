@@ -51,9 +51,18 @@ bool PassedPawnUnstoppable(int file, int steps, int us) {
   return d > limit;
 }
 
-void PawnStructure(int us) {
-  int them = 1 - us;
-  int dOpn = 0, dEnd = 0;
+namespace {
+
+// What the pawn files alone give a colour: the charges and the passers'
+// rank bonus, and which files hold a passer (for the unstoppable test,
+// which also reads the kings and the side to move).
+struct PawnFileTerms {
+  int opn, end;
+  uint8_t passedFiles;
+};
+
+PawnFileTerms ComputePawnFileTerms(int us) {
+  PawnFileTerms t{0, 0, 0};
   for (int f = 0; f < 8; f++) {
     int a = MostAdvanced(f, us);
     if (a == 0) continue;
@@ -61,20 +70,70 @@ void PawnStructure(int us) {
     // Charged once per file, however many pawns stand on it.
     if (MostAdvanced(f - 1, us) != 0 || MostAdvanced(f + 1, us) != 0) {
       if (doubled) {
-        dOpn -= DOUBLED_OPN;
-        dEnd -= DOUBLED_END;
+        t.opn -= DOUBLED_OPN;
+        t.end -= DOUBLED_END;
       }
     } else if (doubled) {
-      dOpn -= DOUBLED_ISOLATED_OPN;
-      dEnd -= DOUBLED_ISOLATED_END;
+      t.opn -= DOUBLED_ISOLATED_OPN;
+      t.end -= DOUBLED_ISOLATED_END;
     } else {
-      dOpn -= ISOLATED_OPN;
-      dEnd -= ISOLATED_END;
+      t.opn -= ISOLATED_OPN;
+      t.end -= ISOLATED_END;
     }
     if (!IsPassedFile(f, us)) continue;
-    dOpn -= (a - 1) * PASSED_STEP_OPN;
-    dEnd += (a - 1) * PASSED_STEP_END;
-    if (HasOnlyKingAndPawns(them) && PassedPawnUnstoppable(f, LAST_RANK - a, us)) {
+    t.opn -= (a - 1) * PASSED_STEP_OPN;
+    t.end += (a - 1) * PASSED_STEP_END;
+    t.passedFiles |= static_cast<uint8_t>(1u << f);
+  }
+  return t;
+}
+
+// The pawn files of both colours packed whole into a key: 3 bits for the
+// least and 3 for the most advanced pawn of each file, 48 bits a colour.
+// Equal keys are equal tables, so a cached result is exactly what a
+// computation would give.
+constexpr int PAWN_FIELD_BITS = 3;
+constexpr int PAWN_FILE_BITS = 2 * PAWN_FIELD_BITS;
+
+uint64_t PackedPawnFiles(int colour) {
+  uint64_t packed = 0;
+  for (int f = 0; f < 8; f++)
+    packed |=
+        static_cast<uint64_t>(pawnMin[f + 1][colour] << PAWN_FIELD_BITS | pawnMax[f + 1][colour])
+        << (PAWN_FILE_BITS * f);
+  return packed;
+}
+
+struct PawnCacheEntry {
+  uint64_t black, white;  // the key; the empty entry's 0, 0 is no real key
+  PawnFileTerms terms[2];
+};
+constexpr int PAWN_CACHE_BITS = 12;
+PawnCacheEntry pawnCache[1 << PAWN_CACHE_BITS];
+
+const PawnCacheEntry& CachedPawnTerms() {
+  const uint64_t black = PackedPawnFiles(BLACK), white = PackedPawnFiles(WHITE);
+  constexpr uint64_t SPREAD_BLACK = 0x9E3779B97F4A7C15ULL, SPREAD_WHITE = 0xC2B2AE3D27D4EB4FULL;
+  const size_t slot =
+      static_cast<size_t>((black * SPREAD_BLACK ^ white * SPREAD_WHITE) >> (64 - PAWN_CACHE_BITS));
+  PawnCacheEntry& e = pawnCache[slot];
+  if (e.black != black || e.white != white) {
+    e.black = black;
+    e.white = white;
+    e.terms[BLACK] = ComputePawnFileTerms(BLACK);
+    e.terms[WHITE] = ComputePawnFileTerms(WHITE);
+  }
+  return e;
+}
+
+void AddPawnStructure(int us, const PawnFileTerms& t) {
+  int them = 1 - us;
+  int dOpn = t.opn, dEnd = t.end;
+  if (t.passedFiles != 0 && HasOnlyKingAndPawns(them)) {
+    for (int f = 0; f < 8; f++) {
+      if (!(t.passedFiles & (1u << f))) continue;
+      int a = MostAdvanced(f, us);
+      if (!PassedPawnUnstoppable(f, LAST_RANK - a, us)) continue;
       int bonus = a * UNSTOPPABLE_STEP + UNSTOPPABLE_BASE;
       dOpn += bonus;
       dEnd += bonus;
@@ -82,4 +141,14 @@ void PawnStructure(int us) {
   }
   AddForColour(valOpn, us, static_cast<int16_t>(dOpn));
   AddForColour(valEnd, us, static_cast<int16_t>(dEnd));
+}
+
+}  // namespace
+
+void PawnStructure(int us) { AddPawnStructure(us, CachedPawnTerms().terms[us]); }
+
+void PawnStructures() {
+  const PawnCacheEntry& e = CachedPawnTerms();
+  AddPawnStructure(WHITE, e.terms[WHITE]);
+  AddPawnStructure(BLACK, e.terms[BLACK]);
 }

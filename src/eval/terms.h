@@ -38,6 +38,9 @@ inline bool HasOnlyKingAndPawns(int colour) {
 }
 
 void PawnStructure(int us);
+// Both colours' pawn structure, White's first, from one look at the cache
+// of results by pawn files.
+void PawnStructures();
 // Whether a passed pawn on the file, `steps` moves short of promotion,
 // outruns the enemy king.
 bool PassedPawnUnstoppable(int file, int steps, int us);
