@@ -155,7 +155,9 @@ TEST(PrintThinkingLine, ColumnsAndUciForm) {
   wtm = WHITE;
   iterDepth = 5;
   nodes = 890;
+  // A stopped timer reads the same however slowly the test runs.
   searchTimer.Start();
+  searchTimer.Stop();
   searchStart = searchTimer.ElapsedMicros() - 1234000;  // 1234 ms ago
   xboard = true;
   testing::internal::CaptureStdout();
