@@ -13,7 +13,6 @@
 #include "protocol/options.h"
 #include "protocol/tokenize.h"
 #include "search/root.h"
-#include "search/tt.h"
 
 namespace {
 
