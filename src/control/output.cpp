@@ -132,52 +132,50 @@ std::string Disambiguation(Move move) {
   return fileText + rankText;
 }
 
+namespace {
+
 // A GUI checks every move of a printed line and rejects the line at the
 // first one it cannot play; the search's rows can hold such moves (the
 // quiescence search does not refute every capture that exposes its own king).
 // So the line ends before a move that is not legal where it would be played,
 // and at the fifty-move draw: a GUI stops reading after it. A mate or a
 // stalemate needs no test of its own: no move after it is legal.
-int PlayablePvLength(int row) {
+//
+// The line is played out once on the board and taken back: each move is
+// written (when text is wanted) in the position it is played in.
+int PlayLine(int row, std::string* text) {
   int n = pvTable[row].length;
   if (n > PV_MOVES_MAX) n = PV_MOVES_MAX;
   int made = 0;
   while (made < n && ply <= STATE_PLY_MAX - 1) {
     Move move = pvTable[row].moves[made];
     if (!HashMoveValid(move, wtm)) break;
-    int king = KingSquareOf(wtm);
-    bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
+    std::string written;
+    if (text)
+      written = UciMode() ? CoordinateText(pieceLists[wtm].square[MoveIndex(move)], MoveTo(move),
+                                           MovePromo(move))
+                          : ShortAlgebraic(move);
+    bool inCheck = SideToMoveInCheck();
     MakeMove(move);
     if (!MoveIsLegal(move, inCheck)) {
       UnmakeMove(move);
       break;
     }
     made++;
+    if (text) *text += written + ' ';
     if (reversibleMoves >= FIFTY_MOVE_PLIES) break;
   }
   for (int i = made - 1; i >= 0; i--) UnmakeMove(pvTable[row].moves[i]);
   return made;
 }
 
+}  // namespace
+
+int PlayablePvLength(int row) { return PlayLine(row, nullptr); }
+
 std::string PvText(int row) {
-  const int n = PlayablePvLength(row);
   std::string text;
-  bool uciForm = UciMode();
-  // Each move is written in its own position, so the line is played out on
-  // the board and taken back afterwards.
-  for (int i = 0; i < n; i++) {
-    Move move = pvTable[row].moves[i];
-    if (uciForm) {
-      char coord[MOVE_TEXT_SIZE];
-      MoveToText(move, wtm, coord);
-      text += coord;
-    } else {
-      text += ShortAlgebraic(move);
-    }
-    text += ' ';
-    MakeMove(move);
-  }
-  for (int i = n - 1; i >= 0; i--) UnmakeMove(pvTable[row].moves[i]);
+  PlayLine(row, &text);
   return text;
 }
 

@@ -23,7 +23,6 @@
 #include "movegen/attacks.h"
 #include "search/pv_table.h"
 #include "search/root.h"
-#include "search/search.h"
 
 GameSession session;
 
@@ -73,14 +72,14 @@ void DeliverSearchResult(bool resign) {
     deliver();
     return;
   }
-  const Move best = pvTable[0].moves[0];
-  char bestText[MOVE_TEXT_SIZE];
-  MoveToText(best, wtm, bestText);
   if (uci) {
     lines.push_back(BestMoveLine());
     deliver();
     return;
   }
+  const Move best = pvTable[0].moves[0];
+  char bestText[MOVE_TEXT_SIZE];
+  MoveToText(best, wtm, bestText);
   // The move comes from the root's legal list, so it can be played.
   PlayGameMove(best);
   lines.push_back(std::string("move ") + bestText);

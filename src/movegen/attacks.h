@@ -49,14 +49,18 @@ inline int KingSquareOf(int side) {
   return sq;
 }
 
+// Whether any piece of side attacks square. An off-board square is
+// attacked by nobody.
+bool Attacked(int square, int side);
+// Whether the side to move's king is attacked (false for a kingless side,
+// whose NO_KING_SQUARE is off the board).
+inline bool SideToMoveInCheck() { return Attacked(KingSquareOf(wtm), 1 - wtm); }
+
 // Fills the three difference tables; harmless to call again.
 void InitAttackTables();
 // True when every square strictly between from and to on their common
 // line is empty; true at once for neighbours and for squares on no line.
 bool PathClear(Square from, Square to);
-// Whether any piece of side attacks square. An off-board square is
-// attacked by nobody.
-bool Attacked(int square, int side);
 // Kinds of line through a vacated square: the code, colour bit clear, of the
 // slider other than the queen that moves along it.
 constexpr int LINE_ORTHOGONAL = MakePiece(ROOK, BLACK);

@@ -7,8 +7,7 @@
 
 void Perft(int depth, uint64_t& leaves) {
   if (ply > MAKE_MOVE_PLY_MAX) return;
-  const int king = KingSquareOf(wtm);
-  const bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
+  const bool inCheck = SideToMoveInCheck();
   MoveList list;
   const int count = GenerateMoves(list);
   for (int k = 0; k < count; k++) {

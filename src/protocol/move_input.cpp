@@ -11,8 +11,7 @@
 Move FindLegalMove(const char* text) {
   size_t length = std::strlen(text);
   if (length != 4 && length != 5) return MOVE_NONE;
-  int king = KingSquareOf(wtm);
-  bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
+  bool inCheck = SideToMoveInCheck();
   MoveList list;
   const int count = GenerateMoves(list);
   Move found = MOVE_NONE;

@@ -77,8 +77,6 @@ int LateMoveReduction(Move move, int depth, bool inCheck, int movesSearched, int
 
 }  // namespace
 
-bool SideToMoveInCheck() { return Attacked(KingSquareOf(wtm), 1 - wtm); }
-
 int16_t SearchChild(int depth, int16_t alpha, int16_t beta, int reduced) {
   // The ply limit bounds every per-ply table; a drawn position needs no
   // search.

@@ -39,5 +39,3 @@ bool TryNullMove(int depth, int16_t beta, bool inCheck, int reduced);
 // At depth 0 or 1, after a quiet move: true when the side to move is so far
 // ahead in both running sums that the node may return beta at once.
 bool FutilityTest(int depth, int16_t beta);
-// Whether the side to move's king is attacked (false for a kingless side).
-bool SideToMoveInCheck();
