@@ -1,10 +1,17 @@
 // Making and taking back moves. Everything the position keeps is brought up
 // to date here step by step, never by rescanning the board, except the two
-// short list walks for a captured piece and a castling rook.
+// short list walks for a captured piece and a castling rook, and a pawn file
+// rescanned when a capture or promotion takes a pawn from the end of its
+// file's span.
+//
+// The common move, a quiet one of a piece or a pawn push, runs straight
+// through: the key, the castling rights and the pawn files are updated with
+// table look-ups instead of tests on the kind of move. Captures, promotions
+// and castling take the branches after it.
 #include "core/make_move.h"
 
+#include <array>
 #include <cassert>
-#include <cstdlib>
 
 #include "core/position.h"
 #include "core/zobrist.h"
@@ -12,197 +19,202 @@
 namespace {
 
 constexpr unsigned MOVE_CASTLES = MOVE_CASTLE_K | MOVE_CASTLE_Q;
+// The moves that leave the straight path of MakeMove and UnmakeMove.
+constexpr unsigned MOVE_SPECIAL = MOVE_CAPTURE | MOVE_CASTLES | MOVE_PROMO_MASK;
+// The moves whose pawn files the take-back restores from saved values.
+constexpr unsigned MOVE_SAVES_PAWN_FILES = MOVE_CAPTURE | MOVE_PROMO_MASK;
 
 constexpr uint8_t OwnRights(int colour) {
   return colour == WHITE ? CASTLE_WK | CASTLE_WQ : CASTLE_BK | CASTLE_BQ;
 }
 
-// The right a rook of colour gives up by leaving, or losing, sq.
-constexpr uint8_t RookHomeRight(int sq, int colour) {
-  if (colour == WHITE) return sq == SQ_H1 ? CASTLE_WK : sq == SQ_A1 ? CASTLE_WQ : 0;
-  return sq == SQ_H8 ? CASTLE_BK : sq == SQ_A8 ? CASTLE_BQ : 0;
-}
+// The rights lost when a move leaves or enters a square. While a right
+// stands, its king and rook are at home (set-ups drop the others, and every
+// move that takes either away clears it), so whatever leaves or enters a
+// home square is that king or rook, moving or taken. Kings elsewhere (a
+// set-up may hold two) are dealt with by KING_RIGHTS.
+constexpr std::array<uint8_t, BOARD_CELLS> RIGHTS_LOST_AT = [] {
+  std::array<uint8_t, BOARD_CELLS> lost{};
+  lost[SQ_E1] = CASTLE_WK | CASTLE_WQ;
+  lost[SQ_H1] = CASTLE_WK;
+  lost[SQ_A1] = CASTLE_WQ;
+  lost[SQ_E8] = CASTLE_BK | CASTLE_BQ;
+  lost[SQ_H8] = CASTLE_BK;
+  lost[SQ_A8] = CASTLE_BQ;
+  return lost;
+}();
+
+// Any king of a colour that moves or is taken (the latter only in set-ups
+// no game reaches) takes its side's rights with it; by piece code.
+constexpr std::array<uint8_t, PIECE_CODE_MAX + 1> KING_RIGHTS = [] {
+  std::array<uint8_t, PIECE_CODE_MAX + 1> lost{};
+  lost[MakePiece(KING, WHITE)] = OwnRights(WHITE);
+  lost[MakePiece(KING, BLACK)] = OwnRights(BLACK);
+  return lost;
+}();
 
 // Where the pawn taken en passant by a pawn of colour arriving on to stands.
 constexpr Square EnPassantVictim(int to, int colour) {
   return static_cast<Square>(colour == WHITE ? to - RANK_STEP : to + RANK_STEP);
 }
 
-// The pawn files a move recomputed, as they were before it, so that the
-// take-back restores them instead of rescanning: at most the mover's
-// files of departure and arrival and the file of a pawn taken.
+// The linked entry of list standing on sq, 0 for none (a piece beyond the
+// list's capacity). Pawns come first, and most captures take pawns.
+int EntryOn(const PieceList& list, int sq) {
+  int i = list.First();
+  while (i != 0 && list.square[i] != sq) i = list.next[i];
+  return i;
+}
+
+// The pawn files a capture or promotion changed, as they were before it, so
+// that the take-back restores them instead of rescanning: at most the
+// mover's files of departure and arrival and the file of a pawn taken. A
+// push needs none: its take-back undoes it exactly (see UndoPawnPush).
 struct SavedPawnFile {
-  int8_t cell;  // file + 1, or -1 when the slot is unused
+  int8_t cell;  // file + 1
   int8_t colour;
   int8_t least, most;
 };
 constexpr int SAVED_PAWN_FILES = 3;
-SavedPawnFile savedPawnFiles[STATE_RECORDS][SAVED_PAWN_FILES];
+struct SavedPawnFiles {
+  int count;
+  SavedPawnFile file[SAVED_PAWN_FILES];
+};
+SavedPawnFiles savedPawnFiles[STATE_RECORDS];
 
-SavedPawnFile* SavedFilesOf(int p) { return savedPawnFiles[p - STATE_PLY_MIN]; }
+SavedPawnFiles& SavedFilesOf(int p) { return savedPawnFiles[p - STATE_PLY_MIN]; }
 
-void UpdatePawnFile(SavedPawnFile& saved, int file, int colour) {
-  saved = {static_cast<int8_t>(file + 1), static_cast<int8_t>(colour),
-           static_cast<int8_t>(pawnMin[file + 1][colour]),
-           static_cast<int8_t>(pawnMax[file + 1][colour])};
-  ComputePawnFile(file, colour);
+void SavePawnFile(SavedPawnFiles& saved, int cell, int colour) {
+  saved.file[saved.count++] = {static_cast<int8_t>(cell), static_cast<int8_t>(colour),
+                               static_cast<int8_t>(pawnMin[cell][colour]),
+                               static_cast<int8_t>(pawnMax[cell][colour])};
 }
 
-// Called with ply raised and the board not yet changed. Returns whether the
-// rights changed, except for castling, whose rights keys UpdateHashKey
-// exchanges itself.
-bool UpdateCastlingRights(Move move, Square from) {
-  BoardState& s = stateStack[ply];
-  const int own = wtm;
-  const Square to = MoveTo(move);
-  const uint8_t old = s.castling;
-  uint8_t rights = old;
-  // Any king of the mover, not only the one at the king entry: a set-up may
-  // hold two. A king taken (only in set-ups no game reaches) takes its
-  // side's rights with it.
-  if (board[from] == MakePiece(KING, own)) rights &= ~OwnRights(own);
-  if (board[from] == MakePiece(ROOK, own)) rights &= ~RookHomeRight(from, own);
-  if (board[to] == MakePiece(ROOK, 1 - own)) rights &= ~RookHomeRight(to, 1 - own);
-  if (board[to] == MakePiece(KING, 1 - own)) rights &= ~OwnRights(1 - own);
-  s.castling = rights;
-  if (rights != old) reversibleMoves = 0;
+// A pawn of colour arrives on rel (relative rank) of the file at cell: it
+// can only widen the file's span.
+void PawnArrives(int cell, int colour, int rel) {
+  if (rel < pawnMin[cell][colour]) pawnMin[cell][colour] = rel;
+  if (rel > pawnMax[cell][colour]) pawnMax[cell][colour] = rel;
+}
 
-  const unsigned flags = MoveFlags(move);
-  if (flags & MOVE_CASTLES) {
-    const CastleRookSquares rook = CastleRook(flags, own);
-    PieceList& list = pieceLists[own];
-    int i = list.First();
-    while (i != 0 && list.square[i] != rook.from) i = list.next[i];
-    s.castleRookIndex = static_cast<uint8_t>(i);
-    board[rook.to] = board[rook.from];
-    board[rook.from] = EMPTY;
-    // A rook beyond the list's capacity has no entry; the sentinel's square
-    // stays untouched so that the take-back restores everything.
-    if (i != 0) list.square[i] = rook.to;
-    reversibleMoves = 0;
-    return false;
+// A pawn of colour has left rel of the file at cell (the board already
+// without it). Only a pawn at either end of the span narrows it; then the
+// file is rescanned, unless that pawn was the file's only one.
+void PawnLeaves(int cell, int colour, int rel) {
+  const int least = pawnMin[cell][colour], most = pawnMax[cell][colour];
+  if (rel != least && rel != most) return;
+  if (least == most) {
+    pawnMin[cell][colour] = PAWN_MIN_NONE;
+    pawnMax[cell][colour] = PAWN_MAX_NONE;
+    return;
   }
-  return rights != old;
+  ComputePawnFile(cell - 1, colour);
 }
 
-// For a pawn of the mover, before the board changes. Returns whether a
-// double step opened en passant.
-bool ApplyPawnSpecials(Move move, Square from) {
-  const Square to = MoveTo(move);
-  if (std::abs(to - from) == 2 * RANK_STEP) {
-    // Beside the a- and h-files these cells are off the board and empty.
-    const PieceCode enemyPawn = MakePiece(PAWN, 1 - wtm);
-    if (board[to + 1] == enemyPawn || board[to - 1] == enemyPawn) {
-      stateStack[ply].epFile = static_cast<uint8_t>(FileOf(to) + 1);
-      return true;
+// A push from relative rank fromRel to toRel on the file at cell. The
+// squares the pawn crossed and entered were empty, so no other pawn of its
+// colour stands from fromRel to toRel: the pawn was the rearmost of its file
+// exactly when it is so afterwards, and the same for the foremost. That
+// makes the update exactly reversible.
+void MakePawnPush(int cell, int colour, int fromRel, int toRel) {
+  if (pawnMin[cell][colour] == fromRel) pawnMin[cell][colour] = toRel;
+  if (pawnMax[cell][colour] < toRel) pawnMax[cell][colour] = toRel;
+}
+
+void UndoPawnPush(int cell, int colour, int fromRel, int toRel) {
+  if (pawnMin[cell][colour] == toRel) pawnMin[cell][colour] = fromRel;
+  if (pawnMax[cell][colour] == toRel) pawnMax[cell][colour] = fromRel;
+}
+
+// After a capture or promotion is made, with wtm still the mover and ply
+// the ply of the move's record: the files a pawn left, entered or was taken
+// on, each saved first for the take-back. The tables come out as a rescan
+// of those files would leave them.
+void UpdatePawnFiles(PieceCode mover, PieceCode captured, Square from, Square to,
+                     unsigned flags) {
+  const int own = wtm, opp = 1 - wtm;
+  SavedPawnFiles& saved = SavedFilesOf(ply);
+  saved.count = 0;
+  const int fromCell = FileOf(from) + 1, toCell = FileOf(to) + 1;
+  if (IsPawn(mover)) {
+    // A promotion brings no pawn of the mover to the file it arrives on.
+    if (!(flags & MOVE_PROMO_MASK)) {
+      SavePawnFile(saved, toCell, own);
+      PawnArrives(toCell, own, RelativeRank(RankOf(to), own));
     }
+    SavePawnFile(saved, fromCell, own);
+    PawnLeaves(fromCell, own, RelativeRank(RankOf(from), own));
   }
-  if (MoveFlags(move) & MOVE_EN_PASSANT) board[EnPassantVictim(to, wtm)] = EMPTY;
-  return false;
-}
-
-void UndoCastlingRook(Move move) {
-  const BoardState& s = stateStack[ply];
-  const CastleRookSquares rook = CastleRook(MoveFlags(move), wtm);
-  board[rook.from] = board[rook.to];
-  board[rook.to] = EMPTY;
-  if (s.castleRookIndex != 0) pieceLists[wtm].square[s.castleRookIndex] = rook.from;
-}
-
-// With wtm the mover and ply the ply of the move's record, after making.
-// piece is the code on the destination; only the files a pawn left, entered
-// or was taken on are recomputed, each saved first for the take-back.
-void UpdatePawnFiles(PieceCode piece, Square from, Move move) {
-  const Square to = MoveTo(move);
-  const unsigned flags = MoveFlags(move);
-  SavedPawnFile* saved = SavedFilesOf(ply);
-  int n = 0;
-  if (IsPawn(piece)) {
-    UpdatePawnFile(saved[n++], FileOf(to), wtm);
-    if (flags != 0) UpdatePawnFile(saved[n++], FileOf(from), wtm);
-  } else if (flags & MOVE_PROMO_MASK) {
-    UpdatePawnFile(saved[n++], FileOf(to), wtm);
-    UpdatePawnFile(saved[n++], FileOf(from), wtm);
+  const bool enPassant = (flags & MOVE_EN_PASSANT) != 0;
+  if (IsPawn(captured) || enPassant) {
+    const int takenRank = enPassant ? RankOf(from) : RankOf(to);
+    SavePawnFile(saved, toCell, opp);
+    PawnLeaves(toCell, opp, RelativeRank(takenRank, opp));
   }
-  if (IsPawn(stateStack[ply].captured) || (flags & MOVE_EN_PASSANT))
-    UpdatePawnFile(saved[n++], FileOf(to), 1 - wtm);
-  if (n < SAVED_PAWN_FILES) saved[n].cell = -1;
 }
 
 // Puts back what UpdatePawnFiles saved for the move of ply, latest first
 // (one file can have been saved twice).
 void RestorePawnFiles() {
-  const SavedPawnFile* saved = SavedFilesOf(ply);
-  int n = 0;
-  while (n < SAVED_PAWN_FILES && saved[n].cell >= 0) n++;
-  while (n-- > 0) {
-    pawnMin[saved[n].cell][saved[n].colour] = saved[n].least;
-    pawnMax[saved[n].cell][saved[n].colour] = saved[n].most;
+  const SavedPawnFiles& saved = SavedFilesOf(ply);
+  for (int n = saved.count; n-- > 0;) {
+    const SavedPawnFile& f = saved.file[n];
+    pawnMin[f.cell][f.colour] = f.least;
+    pawnMax[f.cell][f.colour] = f.most;
   }
 }
 
-}  // namespace
+// A pawn's double step opens en passant when an enemy pawn stands beside
+// its destination; beside the a- and h-files these cells are off the board
+// and empty.
+bool OpensEnPassant(Square from, Square to, int mover) {
+  if (to - from != 2 * RANK_STEP && from - to != 2 * RANK_STEP) return false;
+  const PieceCode enemyPawn = MakePiece(PAWN, 1 - mover);
+  return board[to + 1] == enemyPawn || board[to - 1] == enemyPawn;
+}
 
-void MakeMove(Move move) {
-  assert(ply < STATE_PLY_MAX);  // the new record must exist
-  // The take-back restores the running sums from the record of this ply.
-  stateStack[ply].savedValOpn = valOpn;
-  stateStack[ply].savedValEnd = valEnd;
+// The part of MakeMove for captures, promotions and castling, kept out of
+// its straight path so that the common moves stay short. Called after the
+// mover stands on its destination, with ply raised and wtm still the mover;
+// returns what the move adds to the key.
+[[gnu::noinline]] uint64_t MakeSpecialMove(Move move, Square from, PieceCode piece,
+                                           PieceCode captured) {
   const int own = wtm, opp = 1 - wtm;
   const Square to = MoveTo(move);
   const int idx = MoveIndex(move);
   const unsigned flags = MoveFlags(move);
   PieceList& ownList = pieceLists[own];
-
-  const BoardState& before = stateStack[ply];
-  ply++;
   BoardState& s = stateStack[ply];
-  s.castling = before.castling;
-  s.savedReversible = reversibleMoves;
-  reversibleMoves++;
-  s.captured = board[to];
-  const Square from = ownList.square[idx];
-  s.from = from;
-  s.to = to;
-
-  // With no rights left and no castling, the rights cannot change.
-  const bool rightsAtStake = s.castling != 0 || (flags & MOVE_CASTLES) != 0;
-  bool changed;
+  uint64_t key = 0;
   if (flags & MOVE_CAPTURE) {
-    const bool enPassant = (flags & MOVE_EN_PASSANT) != 0;
-    const Square taken = enPassant ? EnPassantVictim(to, own) : to;
-    material.weight[opp] -= enPassant ? phaseWeight[PAWN] : phaseWeight[TypeOf(s.captured)];
-    // Pawns come first, and most captures take pawns.
     PieceList& oppList = pieceLists[opp];
-    int i = oppList.First();
-    while (i != 0 && oppList.square[i] != taken) i = oppList.next[i];
+    material.pieces[opp]--;
+    int i;
+    if (flags & MOVE_EN_PASSANT) {
+      const Square taken = EnPassantVictim(to, own);
+      material.weight[opp] -= phaseWeight[PAWN];
+      i = EntryOn(oppList, taken);
+      board[taken] = EMPTY;
+      // A piece beyond the list's capacity was never in the key, so taking
+      // it must not XOR it out.
+      if (i != 0) key ^= PieceKey(MakePiece(PAWN, opp), taken);
+    } else {
+      material.weight[opp] -= phaseWeight[TypeOf(captured)];
+      i = EntryOn(oppList, to);
+      if (i != 0 && captured != EMPTY) key ^= PieceKey(captured, to);
+    }
     if (i != 0) {
       oppList.count--;
       oppList.Unlink(i);
     }
     s.capturedIndex = static_cast<uint8_t>(i);  // 0: a piece beyond the list's capacity
-    reversibleMoves = 0;
-    material.pieces[opp]--;
-    changed = rightsAtStake && UpdateCastlingRights(move, from);
-  } else {
-    s.capturedIndex = 0;
-    // Only kings and rooks (queens are tested with them) can touch the rights.
-    changed = rightsAtStake && TypeOf(board[from]) <= ROOK && UpdateCastlingRights(move, from);
   }
-
-  s.epFile = 0;
-  if (IsPawn(board[from])) {
-    // Always run: it also clears the square of a pawn taken en passant.
-    if (ApplyPawnSpecials(move, from)) changed = true;
-    reversibleMoves = 0;
-  }
-  board[to] = board[from];
-  board[from] = EMPTY;
 
   if (const unsigned promo = flags & MOVE_PROMO_MASK) {
     assert(promo <= PROMO_BISHOP);
     const PieceCode code = static_cast<PieceCode>(PROMO_BLACK_CODE[promo] ^ own);
     board[to] = code;
+    key ^= PieceKey(piece, to) ^ PieceKey(code, to);
     material.weight[own] += phaseWeight[TypeOf(code)] - phaseWeight[PAWN];
     s.promoNext = ownList.next[idx];
     // Just before the last entry, which is the king: the list's value order
@@ -210,32 +222,34 @@ void MakeMove(Move move) {
     // position set up without a king the entry kingIter names may have been
     // captured; the last linked entry is always a safe place.
     ownList.MoveBefore(idx, ownList.Last());
-    reversibleMoves = 0;
+  } else if (flags & MOVE_CASTLES) {
+    const CastleRookSquares rook = CastleRook(flags, own);
+    const int i = EntryOn(ownList, rook.from);
+    s.castleRookIndex = static_cast<uint8_t>(i);
+    board[rook.to] = board[rook.from];
+    board[rook.from] = EMPTY;
+    // A rook beyond the list's capacity has no entry and is not in the key;
+    // the sentinel's square stays untouched so that the take-back restores
+    // everything.
+    if (i != 0) {
+      ownList.square[i] = rook.to;
+      const PieceCode code = MakePiece(ROOK, own);
+      key ^= PieceKey(code, rook.from) ^ PieceKey(code, rook.to);
+    }
   }
-  ownList.square[idx] = to;
-
-  keyHistory[KEY_HISTORY_PLY0 + ply] = hashKey;
-  UpdateHashKey(move, from, changed);
-  UpdatePawnFiles(board[to], from, move);
-  wtm = opp;
+  if (flags & MOVE_SAVES_PAWN_FILES) UpdatePawnFiles(piece, captured, from, to, flags);
+  return key;
 }
 
-void UnmakeMove(Move move) {
-  const int own = 1 - wtm, opp = wtm;
+// The take-back of what MakeSpecialMove did, with wtm the mover again and
+// the mover back on from.
+[[gnu::noinline]] void UnmakeSpecialMove(Move move, Square from) {
+  const int own = wtm, opp = 1 - wtm;
   const Square to = MoveTo(move);
   const int idx = MoveIndex(move);
   const unsigned flags = MoveFlags(move);
-  const unsigned promo = flags & MOVE_PROMO_MASK;
   const BoardState& s = stateStack[ply];
   PieceList& ownList = pieceLists[own];
-
-  ownList.square[idx] = s.from;
-  board[s.from] = promo ? MakePiece(PAWN, own) : board[to];
-  wtm = own;
-  board[to] = s.captured;
-  hashKey = keyHistory[KEY_HISTORY_PLY0 + ply];
-  reversibleMoves = s.savedReversible;
-
   if (flags & MOVE_CAPTURE) {
     PieceList& oppList = pieceLists[opp];
     const int i = s.capturedIndex;
@@ -255,15 +269,113 @@ void UnmakeMove(Move move) {
     }
     material.pieces[opp]++;
   }
-  if (promo) {
+  if (const unsigned promo = flags & MOVE_PROMO_MASK) {
+    board[from] = MakePiece(PAWN, own);
     // The promoted entry is the mover's own index: where MakeMove put it
     // depends on the list, but putting it back before its old successor
     // restores the order in every case, also when it was the last entry.
     ownList.MoveBefore(idx, s.promoNext);
     material.weight[own] += phaseWeight[PAWN] - phaseWeight[TypeOf(PROMO_BLACK_CODE[promo])];
+  } else if (flags & MOVE_CASTLES) {
+    const CastleRookSquares rook = CastleRook(flags, own);
+    board[rook.from] = board[rook.to];
+    board[rook.to] = EMPTY;
+    if (s.castleRookIndex != 0) ownList.square[s.castleRookIndex] = rook.from;
   }
-  if (flags & MOVE_CASTLES) UndoCastlingRook(move);
-  RestorePawnFiles();
+  if (flags & MOVE_SAVES_PAWN_FILES) RestorePawnFiles();
+}
+
+}  // namespace
+
+void MakeMove(Move move) {
+  assert(ply < STATE_PLY_MAX);  // the new record must exist
+  BoardState& before = stateStack[ply];
+  // The take-back restores the running sums from the record of this ply.
+  before.savedValOpn = valOpn;
+  before.savedValEnd = valEnd;
+  const int own = wtm, opp = 1 - wtm;
+  const Square to = MoveTo(move);
+  const int idx = MoveIndex(move);
+  const unsigned flags = MoveFlags(move);
+  PieceList& ownList = pieceLists[own];
+  const Square from = ownList.square[idx];
+  const PieceCode piece = board[from];
+  const PieceCode captured = board[to];
+  const uint8_t oldRights = before.castling;
+
+  ply++;
+  BoardState& s = stateStack[ply];
+  s.captured = captured;
+  s.from = from;
+  s.to = to;
+  s.savedReversible = reversibleMoves;
+  s.epFile = 0;
+  s.capturedIndex = 0;
+  keyHistory[KEY_HISTORY_PLY0 + ply] = hashKey;
+  unsigned reversible = reversibleMoves + 1u;
+
+  board[to] = piece;
+  board[from] = EMPTY;
+  ownList.square[idx] = to;
+  // The side to move's complement and the lapse of the old en-passant file
+  // (entry 0 is 0) come with every move.
+  uint64_t key = ~(hashKey ^ epKeys[before.epFile]) ^ PieceKey(piece, from) ^ PieceKey(piece, to);
+
+  uint8_t rights = oldRights;
+  if (oldRights != 0) {
+    rights &= ~(RIGHTS_LOST_AT[from] | RIGHTS_LOST_AT[to] | KING_RIGHTS[piece] |
+                KING_RIGHTS[captured]);
+    if (rights != oldRights) {
+      key ^= castleKeys[rights] ^ castleKeys[oldRights];
+      reversible = 0;
+    }
+  }
+  s.castling = rights;
+
+  if (IsPawn(piece)) {
+    reversible = 0;
+    if (flags == 0) {
+      if (OpensEnPassant(from, to, own)) {
+        s.epFile = static_cast<uint8_t>(FileOf(to) + 1);
+        key ^= epKeys[s.epFile];
+      }
+      MakePawnPush(FileOf(to) + 1, own, RelativeRank(RankOf(from), own),
+                   RelativeRank(RankOf(to), own));
+    }
+  }
+
+  if (flags & MOVE_SPECIAL) {
+    key ^= MakeSpecialMove(move, from, piece, captured);
+    reversible = 0;
+  }
+
+  reversibleMoves = static_cast<uint16_t>(reversible);
+  hashKey = key;
+  wtm = opp;
+}
+
+void UnmakeMove(Move move) {
+  const int own = 1 - wtm;
+  const Square to = MoveTo(move);
+  const int idx = MoveIndex(move);
+  const unsigned flags = MoveFlags(move);
+  const BoardState& s = stateStack[ply];
+  PieceList& ownList = pieceLists[own];
+  const Square from = s.from;
+  const PieceCode piece = board[to];
+
+  ownList.square[idx] = from;
+  board[from] = piece;
+  board[to] = s.captured;
+  wtm = own;
+  hashKey = keyHistory[KEY_HISTORY_PLY0 + ply];
+  reversibleMoves = s.savedReversible;
+
+  if (flags == 0 && IsPawn(piece))
+    UndoPawnPush(FileOf(to) + 1, own, RelativeRank(RankOf(from), own),
+                 RelativeRank(RankOf(to), own));
+
+  if (flags & MOVE_SPECIAL) UnmakeSpecialMove(move, from);
 
   ply--;
   valOpn = stateStack[ply].savedValOpn;
