@@ -1,17 +1,5 @@
 #include "movegen/attacks.h"
 
-const int8_t pieceDirections[PIECE_TYPES][MAX_DIRECTIONS] = {
-    {0, 0, 0, 0, 0, 0, 0, 0},              // none
-    {1, 17, 16, 15, -1, -17, -16, -15},    // king
-    {1, 17, 16, 15, -1, -17, -16, -15},    // queen
-    {1, 16, -1, -16, 0, 0, 0, 0},          // rook
-    {17, 15, -17, -15, 0, 0, 0, 0},        // bishop
-    {18, 33, 31, 14, -18, -33, -31, -14},  // knight
-    {0, 0, 0, 0, 0, 0, 0, 0},              // pawn: moves by its own rules
-};
-const uint8_t pieceDirCount[PIECE_TYPES] = {0, 8, 8, 4, 4, 8, 0};
-const uint8_t sliderFlag[PIECE_TYPES] = {0, 0, 1, 1, 1, 0, 0};
-
 uint8_t attackMask[DIFF_TABLE_SIZE];
 int8_t rayStep[DIFF_TABLE_SIZE];
 uint8_t rayLength[DIFF_TABLE_SIZE];

@@ -17,9 +17,18 @@ constexpr int MAX_RAY_LENGTH = 7;
 
 // Per piece type: its steps in generation order (slots past the count hold
 // 0), how many there are, and whether it slides along them.
-extern const int8_t pieceDirections[PIECE_TYPES][MAX_DIRECTIONS];
-extern const uint8_t pieceDirCount[PIECE_TYPES];
-extern const uint8_t sliderFlag[PIECE_TYPES];
+// Known at compile time, so that the generators unroll their walks.
+inline constexpr int8_t pieceDirections[PIECE_TYPES][MAX_DIRECTIONS] = {
+    {0, 0, 0, 0, 0, 0, 0, 0},              // none
+    {1, 17, 16, 15, -1, -17, -16, -15},    // king
+    {1, 17, 16, 15, -1, -17, -16, -15},    // queen
+    {1, 16, -1, -16, 0, 0, 0, 0},          // rook
+    {17, 15, -17, -15, 0, 0, 0, 0},        // bishop
+    {18, 33, 31, 14, -18, -33, -31, -14},  // knight
+    {0, 0, 0, 0, 0, 0, 0, 0},              // pawn: moves by its own rules
+};
+inline constexpr uint8_t pieceDirCount[PIECE_TYPES] = {0, 8, 8, 4, 4, 8, 0};
+inline constexpr uint8_t sliderFlag[PIECE_TYPES] = {0, 0, 1, 1, 1, 0, 0};
 
 // Bit (1 << type) is set when that type attacks origin + d on an empty
 // board; pawns have no bit.
@@ -44,7 +53,8 @@ constexpr int NO_KING_SQUARE = -1;
 inline int KingSquareOf(int side) {
   const KingIter& king = kingIter[side];
   if (king.index == 0 || king.index > PieceList::MAX_PIECES) return NO_KING_SQUARE;
-  int sq = king.KingSquare();
+  // The entry's own list, read directly: kingIter[side].list is always it.
+  int sq = pieceLists[side].square[king.index];
   if (!OnBoard(sq) || board[sq] != MakePiece(KING, side)) return NO_KING_SQUARE;
   return sq;
 }

@@ -69,11 +69,12 @@ void AddPawnMoves(Move* list, int& count, int index, int s, int side) {
   }
 }
 
-// A knight's or king's moves (CAPTURES_ONLY: its captures).
-template <bool CAPTURES_ONLY>
-void AddStepMoves(Move* list, int& count, int index, int s, PieceType type, int side) {
-  for (int k = 0; k < pieceDirCount[type]; k++) {
-    const int t = s + pieceDirections[type][k];
+// A knight's or king's moves (CAPTURES_ONLY: its captures), its steps in
+// generation order.
+template <bool CAPTURES_ONLY, PieceType TYPE>
+void AddStepMoves(Move* list, int& count, int index, int s, int side) {
+  for (int k = 0; k < pieceDirCount[TYPE]; k++) {
+    const int t = s + pieceDirections[TYPE][k];
     if (!OnBoard(t)) continue;
     const PieceCode code = board[t];
     if (code == EMPTY) {
@@ -84,11 +85,12 @@ void AddStepMoves(Move* list, int& count, int index, int s, PieceType type, int 
   }
 }
 
-// A queen's, rook's or bishop's moves (CAPTURES_ONLY: its captures).
-template <bool CAPTURES_ONLY>
-void AddSliderMoves(Move* list, int& count, int index, int s, PieceType type, int side) {
-  for (int k = 0; k < pieceDirCount[type]; k++) {
-    const int step = pieceDirections[type][k];
+// A queen's, rook's or bishop's moves (CAPTURES_ONLY: its captures), ray
+// by ray in generation order, each from the piece outwards.
+template <bool CAPTURES_ONLY, PieceType TYPE>
+void AddSliderMoves(Move* list, int& count, int index, int s, int side) {
+  for (int k = 0; k < pieceDirCount[TYPE]; k++) {
+    const int step = pieceDirections[TYPE][k];
     for (int t = s + step; OnBoard(t); t += step) {
       const PieceCode code = board[t];
       if (code == EMPTY) {
@@ -107,13 +109,15 @@ int AddPieceMoves(Move* list, int count) {
   const PieceList& pieces = pieceLists[side];
   for (int i = pieces.First(); i != 0; i = pieces.next[i]) {
     const int s = pieces.square[i];
-    const PieceType type = TypeOf(board[s]);
-    if (type == PAWN)
-      AddPawnMoves<CAPTURES_ONLY>(list, count, i, s, side);
-    else if (sliderFlag[type])
-      AddSliderMoves<CAPTURES_ONLY>(list, count, i, s, type, side);
-    else
-      AddStepMoves<CAPTURES_ONLY>(list, count, i, s, type, side);
+    switch (TypeOf(board[s])) {
+      case PAWN: AddPawnMoves<CAPTURES_ONLY>(list, count, i, s, side); break;
+      case KNIGHT: AddStepMoves<CAPTURES_ONLY, KNIGHT>(list, count, i, s, side); break;
+      case BISHOP: AddSliderMoves<CAPTURES_ONLY, BISHOP>(list, count, i, s, side); break;
+      case ROOK: AddSliderMoves<CAPTURES_ONLY, ROOK>(list, count, i, s, side); break;
+      case QUEEN: AddSliderMoves<CAPTURES_ONLY, QUEEN>(list, count, i, s, side); break;
+      case KING: AddStepMoves<CAPTURES_ONLY, KING>(list, count, i, s, side); break;
+      default: break;
+    }
   }
   return count;
 }

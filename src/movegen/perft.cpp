@@ -8,12 +8,28 @@
 void Perft(int depth, uint64_t& leaves) {
   if (ply > MAKE_MOVE_PLY_MAX) return;
   const bool inCheck = SideToMoveInCheck();
+  const int side = wtm;
+  const int kingIndex = kingIter[side].index;
+  const int kingSquare = KingSquareOf(side);
+  const PieceList& own = pieceLists[side];
   MoveList list;
   const int count = GenerateMoves(list);
   for (int k = 0; k < count; k++) {
     const Move move = list[k];
-    MakeMove(move);
-    if (MoveIsLegal(move, inCheck)) {
+    const int from = own.square[MoveIndex(move)];
+    bool legal;
+    if (inCheck || kingSquare == NO_KING_SQUARE || MoveIndex(move) == kingIndex ||
+        (MoveFlags(move) & MOVE_EN_PASSANT) || TypeOf(board[from]) == KING) {
+      MakeMove(move);
+      legal = MoveIsLegal(move, inCheck);
+    } else {
+      const uint8_t lines = AttackMaskOf(from, kingSquare);
+      MakeMove(move);
+      legal = (lines & AttackBit(ROOK))     ? LineSafe(from, kingSquare, LINE_ORTHOGONAL)
+              : (lines & AttackBit(BISHOP)) ? LineSafe(from, kingSquare, LINE_DIAGONAL)
+                                            : true;
+    }
+    if (legal) {
       if (depth > 1)
         Perft(depth - 1, leaves);
       else if (depth == 1)
