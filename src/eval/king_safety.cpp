@@ -44,11 +44,9 @@ constexpr std::array<uint8_t, REACH_ENTRIES> REACH = [] {
   std::array<uint8_t, REACH_ENTRIES> reach{};
   for (int i = 0; i < REACH_ENTRIES; i++) {
     const int difference = i < REACH_OFFSET ? REACH_OFFSET - i : i - REACH_OFFSET;
-    const int dist = difference < KING_DISTANCE_ENTRIES ? KingDistanceOfDifference(difference)
-                                                        : FAR_DISTANCE;
-    reach[i] = dist > NEAR_DISTANCE    ? OUT_OF_REACH
-               : dist == NEAR_DISTANCE ? AT_THE_EDGE
-                                       : INSIDE;
+    const int dist =
+        difference < KING_DISTANCE_ENTRIES ? KingDistanceOfDifference(difference) : FAR_DISTANCE;
+    reach[i] = dist > NEAR_DISTANCE ? OUT_OF_REACH : dist == NEAR_DISTANCE ? AT_THE_EDGE : INSIDE;
   }
   return reach;
 }();
@@ -65,10 +63,9 @@ constexpr std::array<uint16_t, 3 * CODES> ATTACK = [] {
     // a major piece 2.
     const PieceType type = TypeOf(static_cast<PieceCode>(code));
     attack[AT_THE_EDGE + code] = ATTACKER + 1;
-    attack[INSIDE + code] = static_cast<uint16_t>(
-        ATTACKER + (type == BISHOP || type == KNIGHT  ? 1
-                    : type == QUEEN || type == ROOK ? 2
-                                                    : 0));
+    attack[INSIDE + code] = static_cast<uint16_t>(ATTACKER + (type == BISHOP || type == KNIGHT ? 1
+                                                              : type == QUEEN || type == ROOK  ? 2
+                                                                                              : 0));
   }
   return attack;
 }();
