@@ -127,10 +127,18 @@ constexpr std::array<uint8_t, SHELTER_PATTERNS> SHELTER_GRADE = [] {
   return grade;
 }();
 
-unsigned Covered(int sq, int us) {
-  const PieceCode code = board[sq];
-  return code != EMPTY && ColourOf(code) == us;
-}
+// Whether a piece code is one of a colour's pieces, read from a table: what
+// stands in front of a king is anyone's guess, so a branch on it would often
+// be guessed wrong.
+constexpr std::array<std::array<uint8_t, CODES>, 2> OWN_PIECE = [] {
+  std::array<std::array<uint8_t, CODES>, 2> own{};
+  for (int colour = 0; colour < 2; colour++)
+    for (int code = 0; code < CODES; code++)
+      own[colour][code] = code != EMPTY && ColourOf(static_cast<PieceCode>(code)) == colour;
+  return own;
+}();
+
+unsigned Covered(int sq, int us) { return OWN_PIECE[us][board[sq]]; }
 
 // The king-safety term of a colour, its own sign.
 int KingSafetyTerm(int us) {
