@@ -1,6 +1,5 @@
-// Eval: the positional terms are added into the running sums, which are
-// then scaled by the fifty-move counter, blended by the game phase and put
-// back as they were.
+// Eval: the positional terms are added to the running sums, which are then
+// scaled by the fifty-move counter and blended by the game phase.
 #include "eval/eval.h"
 
 #include "core/position.h"
@@ -34,14 +33,11 @@ bool IsLoneMinorDraw(int phase) {
 }  // namespace
 
 int16_t Eval() {
-  // The terms work on the running sums themselves; they are put back after.
-  const int16_t sumOpn = valOpn, sumEnd = valEnd;
-
-  PawnStructures();
-  KingSafety(WHITE);
-  KingSafety(BLACK);
-  TrappedRook(WHITE);
-  TrappedRook(BLACK);
+  // The terms are added to copies of the running sums, wrapping at 16 bits
+  // as the sums do: added one by one or all at once, the bits are the same.
+  const TermSums pawns = PawnStructures();
+  int16_t opn = static_cast<int16_t>(valOpn + pawns.opn + KingSafeties() + TrappedRooks());
+  int16_t end = static_cast<int16_t>(valEnd + pawns.end);
 
   // Only a run of reversible moves that began before the search's root
   // scales; the search's own shuffling is left to the repetition test. A
@@ -50,19 +46,16 @@ int16_t Eval() {
   if (reversibleMoves > ply) {
     int factor = FIFTY_MOVE_LIMIT - reversibleMoves;
     if (factor < 0) factor = 0;
-    valOpn = Scaled(valOpn, factor);
-    valEnd = Scaled(valEnd, factor);
+    opn = Scaled(opn, factor);
+    end = Scaled(end, factor);
   }
 
   int phase = material.weight[WHITE] + material.weight[BLACK] + 2 - material.pieces[WHITE] -
               material.pieces[BLACK];
   int t = 0;
   if (!IsLoneMinorDraw(phase)) {
-    int opening = valOpn, endgame = valEnd;
+    int opening = opn, endgame = end;
     t = ((opening - endgame) * phase + endgame * PHASE_SCALE) / PHASE_SCALE;
   }
-
-  valOpn = sumOpn;
-  valEnd = sumEnd;
   return static_cast<int16_t>(wtm == WHITE ? -t : t);
 }

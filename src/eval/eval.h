@@ -7,8 +7,7 @@
 
 // Score of the position for the side that is NOT to move (the side that
 // made the last move); the search negates it for its stand-pat score.
-// Leaves valOpn and valEnd as it found them, and stores them into the
-// current state record's saved fields.
+// Reads valOpn and valEnd, and changes nothing.
 int16_t Eval();
 
 // True when the side's most advanced pawn on the file has no enemy pawn in

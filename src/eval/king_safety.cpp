@@ -1,6 +1,8 @@
 // King safety, in the opening sum only: a king left in the centre, a
 // king without cover in front of it, and enemy pieces close to it. Only
 // counted while the enemy has more than a rook and a minor piece.
+#include <array>
+
 #include "core/position.h"
 #include "eval/psq.h"
 #include "eval/terms.h"
@@ -22,32 +24,132 @@ uint8_t CastlingRightsOf(int colour) {
   return colour == WHITE ? rights & (CASTLE_WK | CASTLE_WQ) : rights & (CASTLE_BK | CASTLE_BQ);
 }
 
-bool Covered(int sq, int us) { return board[sq] != EMPTY && ColourOf(board[sq]) == us; }
+// ---------------------------------------------------------------------------
+// Attackers. Every evaluation walks the enemy's pieces, and most stand far
+// from the king, so the walk does no more than add a table entry per piece:
+// where the piece stands against the king (by the 0x88 difference of the
+// squares) picks a row, its code the entry.
+
+// Rows of the attack table, as offsets into it.
+constexpr int CODES = 16;  // piece codes 0 .. 13, rounded up
+constexpr uint8_t OUT_OF_REACH = 0, AT_THE_EDGE = CODES, INSIDE = 2 * CODES;
+
+// KingDistance as the row it puts a piece in. A piece square minus a king
+// square runs from -0x77 (the king on h8) to 0xFF (a square's largest
+// value); differences of 120 and beyond are no two board squares and read as
+// far, as KingDistance reads them.
+constexpr int REACH_OFFSET = SQ_H8;
+constexpr int REACH_ENTRIES = REACH_OFFSET + 0xFF + 1;
+constexpr std::array<uint8_t, REACH_ENTRIES> REACH = [] {
+  std::array<uint8_t, REACH_ENTRIES> reach{};
+  for (int i = 0; i < REACH_ENTRIES; i++) {
+    const int difference = i < REACH_OFFSET ? REACH_OFFSET - i : i - REACH_OFFSET;
+    const int dist =
+        difference < KING_DISTANCE_ENTRIES ? KingDistanceOfDifference(difference) : FAR_DISTANCE;
+    reach[i] = dist > NEAR_DISTANCE ? OUT_OF_REACH : dist == NEAR_DISTANCE ? AT_THE_EDGE : INSIDE;
+  }
+  return reach;
+}();
+
+// An entry counts the attacker above ATTACKER_SHIFT and its weight below:
+// at most 33 attackers of weight 2 each fit below.
+constexpr int ATTACKER_SHIFT = 8;
+constexpr unsigned ATTACKER = 1u << ATTACKER_SHIFT;
+constexpr unsigned WEIGHT_MASK = ATTACKER - 1;
+constexpr std::array<uint16_t, 3 * CODES> ATTACK = [] {
+  std::array<uint16_t, 3 * CODES> attack{};
+  for (int code = 0; code < CODES; code++) {
+    // Any piece on the zone's edge weighs 1; inside it, a minor piece 1 and
+    // a major piece 2.
+    const PieceType type = TypeOf(static_cast<PieceCode>(code));
+    attack[AT_THE_EDGE + code] = ATTACKER + 1;
+    attack[INSIDE + code] = static_cast<uint16_t>(ATTACKER + (type == BISHOP || type == KNIGHT ? 1
+                                                              : type == QUEEN || type == ROOK  ? 2
+                                                                                              : 0));
+  }
+  return attack;
+}();
 
 // Weight of the enemy's pieces near our king (pawns not counted), squared
 // into a penalty; a lone attacker counts half.
 int AttackPenalty(int kingSq, int them) {
   const PieceList& list = pieceLists[them];
+  const uint8_t* reach = REACH.data() + REACH_OFFSET - kingSq;
   // Walk from the piece below their king down to their pawns. Without a
   // king of theirs at the king entry, the last entry is a piece and counts.
   int start = KingSquareOf(them) != NO_KING_SQUARE ? list.prev[kingIter[them].index] : list.Last();
-  int n = 0, w = 0;
+  unsigned sum = 0;
   for (int i = start; i != 0; i = list.prev[i]) {
-    PieceCode code = board[list.square[i]];
+    const Square sq = list.square[i];
+    const PieceCode code = board[sq];
     if (IsPawn(code)) break;
-    int dist = KingDistance(kingSq, list.square[i]);
-    if (dist > NEAR_DISTANCE) continue;
-    n++;
-    PieceType type = TypeOf(code);
-    if (dist == NEAR_DISTANCE)
-      w += 1;
-    else if (type == BISHOP || type == KNIGHT)
-      w += 1;
-    else if (type == QUEEN || type == ROOK)
-      w += 2;
+    sum += ATTACK[reach[sq] + code];
   }
+  const int n = static_cast<int>(sum >> ATTACKER_SHIFT), w = static_cast<int>(sum & WEIGHT_MASK);
   int attack = ATTACK_FACTOR * w * w;
   return n == 1 ? attack / 2 : attack;
+}
+
+// ---------------------------------------------------------------------------
+// Shelter: the grade follows from which of the six squares in front of the
+// king our pieces cover, one bit each, so it is read from a table.
+
+// The row next to the king, then the row beyond it; the window's middle
+// file in the middle.
+constexpr int NEAR_ROW_BIT = 0, BEYOND_ROW_BIT = 3, WINDOW_FILES = 3, MIDDLE_FILE = 1;
+constexpr int SHELTER_PATTERNS = 1 << (2 * WINDOW_FILES);
+
+constexpr int ShelterGrade(unsigned cells) {
+  auto covered = [cells](int row, int file) { return (cells >> (row + file) & 1) != 0; };
+  int near = 0, cover = 0;
+  for (int file = 0; file < WINDOW_FILES; file++) {
+    if (covered(NEAR_ROW_BIT, file)) near++;
+    if (covered(NEAR_ROW_BIT, file) || covered(BEYOND_ROW_BIT, file)) cover++;
+  }
+  const bool middle = covered(NEAR_ROW_BIT, MIDDLE_FILE),
+             beyond = covered(BEYOND_ROW_BIT, MIDDLE_FILE);
+  switch (near) {
+    case 3: return 0;
+    case 2:
+      if (middle) return cover == 3 ? 1 : 3;
+      return beyond ? 2 : 6;
+    case 1:
+      if (middle) return cover <= 1 ? 5 : 3;
+      return beyond ? 3 : 7;
+    default: return cover == 3 ? 3 : cover == 2 ? 5 : 7;
+  }
+}
+
+constexpr std::array<uint8_t, SHELTER_PATTERNS> SHELTER_GRADE = [] {
+  std::array<uint8_t, SHELTER_PATTERNS> grade{};
+  for (unsigned cells = 0; cells < SHELTER_PATTERNS; cells++)
+    grade[cells] = static_cast<uint8_t>(ShelterGrade(cells));
+  return grade;
+}();
+
+// Whether a piece code is one of a colour's pieces, read from a table: what
+// stands in front of a king is anyone's guess, so a branch on it would often
+// be guessed wrong.
+constexpr std::array<std::array<uint8_t, CODES>, 2> OWN_PIECE = [] {
+  std::array<std::array<uint8_t, CODES>, 2> own{};
+  for (int colour = 0; colour < 2; colour++)
+    for (int code = 0; code < CODES; code++)
+      own[colour][code] = code != EMPTY && ColourOf(static_cast<PieceCode>(code)) == colour;
+  return own;
+}();
+
+unsigned Covered(int sq, int us) { return OWN_PIECE[us][board[sq]]; }
+
+// The king-safety term of a colour, its own sign.
+int KingSafetyTerm(int us) {
+  int them = 1 - us;
+  if (material.weight[them] - material.pieces[them] <= HARMLESS_WEIGHT) return 0;
+  int k = KingSquareOf(us);
+  if (k == NO_KING_SQUARE) return 0;
+  int central = (FileOf(k) == FILE_D || FileOf(k) == FILE_E) ? CENTRAL_KING : 0;
+  if (CastlingRightsOf(us) != 0) return central;
+  int shelter = KingShelter(us);
+  return material.weight[them] * (1 - shelter) / SHELTER_DIVISOR + central - AttackPenalty(k, them);
 }
 
 }  // namespace
@@ -63,35 +165,15 @@ int KingShelter(int us) {
   int c = k + fwd;
   if (FileOf(k) == FILE_A) c++;
   if (FileOf(k) == FILE_H) c--;
-  int near = 0, cover = 0;
-  for (int sq = c - 1; sq <= c + 1; sq++) {
-    if (Covered(sq, us)) near++;
-    if (Covered(sq, us) || Covered(sq + fwd, us)) cover++;
+  unsigned cells = 0;
+  for (int file = 0; file < WINDOW_FILES; file++) {
+    const int sq = c - MIDDLE_FILE + file;
+    cells |= Covered(sq, us) << (NEAR_ROW_BIT + file);
+    cells |= Covered(sq + fwd, us) << (BEYOND_ROW_BIT + file);
   }
-  bool middle = Covered(c, us), beyond = Covered(c + fwd, us);
-  switch (near) {
-    case 3: return 0;
-    case 2:
-      if (middle) return cover == 3 ? 1 : 3;
-      return beyond ? 2 : 6;
-    case 1:
-      if (middle) return cover <= 1 ? 5 : 3;
-      return beyond ? 3 : 7;
-    default: return cover == 3 ? 3 : cover == 2 ? 5 : 7;
-  }
+  return SHELTER_GRADE[cells];
 }
 
-void KingSafety(int us) {
-  int them = 1 - us;
-  if (material.weight[them] - material.pieces[them] <= HARMLESS_WEIGHT) return;
-  int k = KingSquareOf(us);
-  if (k == NO_KING_SQUARE) return;
-  int central = (FileOf(k) == FILE_D || FileOf(k) == FILE_E) ? CENTRAL_KING : 0;
-  int term = central;
-  if (CastlingRightsOf(us) == 0) {
-    int shelter = KingShelter(us);
-    term =
-        material.weight[them] * (1 - shelter) / SHELTER_DIVISOR + central - AttackPenalty(k, them);
-  }
-  AddForColour(valOpn, us, term);
-}
+int KingSafeties() { return KingSafetyTerm(WHITE) - KingSafetyTerm(BLACK); }
+
+void KingSafety(int us) { AddForColour(valOpn, us, KingSafetyTerm(us)); }

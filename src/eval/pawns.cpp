@@ -1,6 +1,8 @@
 // Pawn structure: doubled and isolated files, passed pawns, and passed
 // pawns that no enemy king can catch. Reads only the per-file pawn tables,
 // never the board's pawns.
+#include <cstring>
+
 #include "core/position.h"
 #include "eval/eval.h"
 #include "eval/psq.h"
@@ -55,14 +57,19 @@ namespace {
 
 // What the pawn files alone give a colour: the charges and the passers'
 // rank bonus, and which files hold a passer (for the unstoppable test,
-// which also reads the kings and the side to move).
+// which also reads the kings and the side to move). Eight files' charges
+// and bonuses stay far inside 16 bits, and a small entry keeps more of the
+// cache near the processor.
 struct PawnFileTerms {
-  int opn, end;
+  int16_t opn, end;
   uint8_t passedFiles;
 };
 
 PawnFileTerms ComputePawnFileTerms(int us) {
-  PawnFileTerms t{0, 0, 0};
+  struct {
+    int opn, end;
+    uint8_t passedFiles;
+  } t{0, 0, 0};
   for (int f = 0; f < 8; f++) {
     int a = MostAdvanced(f, us);
     if (a == 0) continue;
@@ -85,48 +92,52 @@ PawnFileTerms ComputePawnFileTerms(int us) {
     t.end += (a - 1) * PASSED_STEP_END;
     t.passedFiles |= static_cast<uint8_t>(1u << f);
   }
-  return t;
+  return {static_cast<int16_t>(t.opn), static_cast<int16_t>(t.end), t.passedFiles};
 }
 
-// The pawn files of both colours packed whole into a key: 3 bits for the
-// least and 3 for the most advanced pawn of each file, 48 bits a colour.
-// Equal keys are equal tables, so a cached result is exactly what a
-// computation would give.
+// The pawn files of both colours packed whole into a key: 3 bits per entry,
+// one word for the least and one for the most advanced pawns. An entry pair
+// of a table (Black's, White's) read as one word keeps each colour's entry
+// in its own half, so eight pairs shifted 3 bits apart never overlap. Equal
+// keys are equal tables, so a cached result is exactly what a computation
+// would give.
 constexpr int PAWN_FIELD_BITS = 3;
-constexpr int PAWN_FILE_BITS = 2 * PAWN_FIELD_BITS;
+static_assert(sizeof(pawnMin[0]) == sizeof(uint64_t), "a table's entry pair fills one word");
 
-uint64_t PackedPawnFiles(int colour) {
+uint64_t PackedPawnTable(const int (&table)[PAWN_FILES][2]) {
   uint64_t packed = 0;
-  for (int f = 0; f < 8; f++)
-    packed |=
-        static_cast<uint64_t>(pawnMin[f + 1][colour] << PAWN_FIELD_BITS | pawnMax[f + 1][colour])
-        << (PAWN_FILE_BITS * f);
+  for (int f = 0; f < 8; f++) {
+    uint64_t pair;
+    std::memcpy(&pair, table[f + 1], sizeof pair);
+    packed |= pair << (PAWN_FIELD_BITS * f);
+  }
   return packed;
 }
 
 struct PawnCacheEntry {
-  uint64_t black, white;  // the key; the empty entry's 0, 0 is no real key
+  uint64_t least, most;  // the key; the empty entry's 0, 0 is no real key
   PawnFileTerms terms[2];
 };
 constexpr int PAWN_CACHE_BITS = 12;
 PawnCacheEntry pawnCache[1 << PAWN_CACHE_BITS];
 
 const PawnCacheEntry& CachedPawnTerms() {
-  const uint64_t black = PackedPawnFiles(BLACK), white = PackedPawnFiles(WHITE);
-  constexpr uint64_t SPREAD_BLACK = 0x9E3779B97F4A7C15ULL, SPREAD_WHITE = 0xC2B2AE3D27D4EB4FULL;
+  const uint64_t least = PackedPawnTable(pawnMin), most = PackedPawnTable(pawnMax);
+  constexpr uint64_t SPREAD_LEAST = 0x9E3779B97F4A7C15ULL, SPREAD_MOST = 0xC2B2AE3D27D4EB4FULL;
   const size_t slot =
-      static_cast<size_t>((black * SPREAD_BLACK ^ white * SPREAD_WHITE) >> (64 - PAWN_CACHE_BITS));
+      static_cast<size_t>((least * SPREAD_LEAST ^ most * SPREAD_MOST) >> (64 - PAWN_CACHE_BITS));
   PawnCacheEntry& e = pawnCache[slot];
-  if (e.black != black || e.white != white) {
-    e.black = black;
-    e.white = white;
+  if (e.least != least || e.most != most) {
+    e.least = least;
+    e.most = most;
     e.terms[BLACK] = ComputePawnFileTerms(BLACK);
     e.terms[WHITE] = ComputePawnFileTerms(WHITE);
   }
   return e;
 }
 
-void AddPawnStructure(int us, const PawnFileTerms& t) {
+// The colour's pawn structure, its own sign.
+TermSums PawnStructureTerm(int us, const PawnFileTerms& t) {
   int them = 1 - us;
   int dOpn = t.opn, dEnd = t.end;
   if (t.passedFiles != 0 && HasOnlyKingAndPawns(them)) {
@@ -139,16 +150,20 @@ void AddPawnStructure(int us, const PawnFileTerms& t) {
       dEnd += bonus;
     }
   }
-  AddForColour(valOpn, us, static_cast<int16_t>(dOpn));
-  AddForColour(valEnd, us, static_cast<int16_t>(dEnd));
+  return {dOpn, dEnd};
 }
 
 }  // namespace
 
-void PawnStructure(int us) { AddPawnStructure(us, CachedPawnTerms().terms[us]); }
+void PawnStructure(int us) {
+  const TermSums t = PawnStructureTerm(us, CachedPawnTerms().terms[us]);
+  AddForColour(valOpn, us, t.opn);
+  AddForColour(valEnd, us, t.end);
+}
 
-void PawnStructures() {
+TermSums PawnStructures() {
   const PawnCacheEntry& e = CachedPawnTerms();
-  AddPawnStructure(WHITE, e.terms[WHITE]);
-  AddPawnStructure(BLACK, e.terms[BLACK]);
+  const TermSums white = PawnStructureTerm(WHITE, e.terms[WHITE]);
+  const TermSums black = PawnStructureTerm(BLACK, e.terms[BLACK]);
+  return {white.opn - black.opn, white.end - black.end};
 }

@@ -145,16 +145,8 @@ int PieceOpn(PieceType type, int index) { return OpeningValue(type, index) + mat
 int PieceEnd(PieceType type, int index) { return EndgameValue(type, index) + materialEnd[type]; }
 
 void InitKingDistance() {
-  for (int i = 0; i < KING_DISTANCE_ENTRIES; i++) {
-    int files = i & 7, ranks = i >> 4;
-    // With bit 3 set the difference borrowed a rank: the file difference
-    // was negative.
-    if (i & 8) {
-      files = 8 - files;
-      ranks = ranks + 1;
-    }
-    kingDistance[i] = static_cast<int8_t>(files > ranks ? files : ranks);
-  }
+  for (int i = 0; i < KING_DISTANCE_ENTRIES; i++)
+    kingDistance[i] = static_cast<int8_t>(KingDistanceOfDifference(i));
 }
 
 }  // namespace

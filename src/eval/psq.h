@@ -22,6 +22,18 @@ extern const int8_t pieceSquareTable[PIECE_TYPES][PSQ_ENTRIES];
 // 0x88 indices.
 extern int8_t kingDistance[KING_DISTANCE_ENTRIES];
 
+// The entry of kingDistance for the absolute difference i of two squares.
+constexpr int KingDistanceOfDifference(int i) {
+  int files = i & 7, ranks = i >> 4;
+  // With bit 3 set the difference borrowed a rank: the file difference
+  // was negative.
+  if (i & 8) {
+    files = 8 - files;
+    ranks = ranks + 1;
+  }
+  return files > ranks ? files : ranks;
+}
+
 // Row of a square as seen by a colour: 0 is that colour's far rank.
 constexpr int PsqRow(int sq, int colour) { return colour == WHITE ? 7 - RankOf(sq) : RankOf(sq); }
 // Entry of a square within either half of a table, for a piece of colour.

@@ -37,15 +37,25 @@ inline bool HasOnlyKingAndPawns(int colour) {
   return material.weight[colour] == material.pieces[colour] - 1;
 }
 
+// What the terms give both colours together, White's minus Black's, to be
+// added to the sums; each colour's own term is its function below.
+struct TermSums {
+  int opn, end;
+};
+
 void PawnStructure(int us);
-// Both colours' pawn structure, White's first, from one look at the cache
-// of results by pawn files.
-void PawnStructures();
+// Both colours' pawn structure from one look at the cache of results by
+// pawn files.
+TermSums PawnStructures();
 // Whether a passed pawn on the file, `steps` moves short of promotion,
 // outruns the enemy king.
 bool PassedPawnUnstoppable(int file, int steps, int us);
 void KingSafety(int us);
+// Both colours' king safety (the opening sum only).
+int KingSafeties();
 // 0 (best) .. 7: how well our own pieces cover the squares in front of our
 // king.
 int KingShelter(int us);
 void TrappedRook(int us);
+// Both colours' trapped rooks (the opening sum only).
+int TrappedRooks();

@@ -16,16 +16,20 @@ struct Trap {
 constexpr Trap TRAPS[] = {{FILE_G, FILE_H}, {FILE_F, FILE_H}, {FILE_F, FILE_G},
                           {FILE_B, FILE_A}, {FILE_C, FILE_A}, {FILE_C, FILE_B}};
 
-}  // namespace
-
-void TrappedRook(int us) {
+// The colour's term, its own sign.
+int TrappedRookTerm(int us) {
   int backRank = us == WHITE ? 0 : 7;
   for (const Trap& trap : TRAPS) {
     if (board[MakeSquare(trap.kingFile, backRank)] == MakePiece(KING, us) &&
         board[MakeSquare(trap.rookFile, backRank)] == MakePiece(ROOK, us) &&
-        pawnMax[trap.rookFile + 1][us] != 0) {
-      AddForColour(valOpn, us, TRAPPED_ROOK);
-      return;
-    }
+        pawnMax[trap.rookFile + 1][us] != 0)
+      return TRAPPED_ROOK;
   }
+  return 0;
 }
+
+}  // namespace
+
+void TrappedRook(int us) { AddForColour(valOpn, us, TrappedRookTerm(us)); }
+
+int TrappedRooks() { return TrappedRookTerm(WHITE) - TrappedRookTerm(BLACK); }

@@ -3,11 +3,35 @@
 // the list is generated only when the node goes on past it.
 #pragma once
 
+#include <cstdint>
+
 #include "movegen/movegen.h"
 #include "search/tt.h"
 
 // What a node's move count holds until the picker has generated the list.
 constexpr unsigned PICK_COUNT_UNKNOWN = 999;
+
+// Lists up to this long are picked through an index by score (one bit per
+// list position in a 64-bit word); longer ones, which only set-up positions
+// with many promoted pieces reach, by walking the list at every pick.
+constexpr unsigned PICK_INDEXED_MAX = 64;
+constexpr unsigned PICK_SCORES = 256;
+constexpr unsigned PICK_SCORE_WORDS = PICK_SCORES / 64;
+
+// A node's move list and the picker's index of the moves still to hand out:
+// bit k of atScore[s] is set while list position k holds one of them and its
+// score is s, and bit s of scoresLeft says whether atScore[s] has any. Only
+// the words of the scores the list holds are written, so a fresh list costs
+// no clearing.
+struct PickList {
+  MoveList moves;
+  bool indexed;
+  uint64_t scoresLeft[PICK_SCORE_WORDS];
+  uint64_t atScore[PICK_SCORES];
+
+  Move& operator[](unsigned k) { return moves[k]; }
+  const Move& operator[](unsigned k) const { return moves[k]; }
+};
 
 // The index-th move of the node, or MOVE_NONE when the node has no move
 // left. Callers start with index 0 and count = PICK_COUNT_UNKNOWN and go up
@@ -15,6 +39,7 @@ constexpr unsigned PICK_COUNT_UNKNOWN = 999;
 // found is the probe's flag and entry its copy: a table move that is not
 // the position's clears found and is not handed out. capturesOnly picks
 // from the quiescence list. Each pick is one step of a selection sort over
-// list: decreasing score, ties in generation order.
-Move PickMove(MoveList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
+// list: decreasing score, ties in generation order; the best move is
+// swapped with the one at index.
+Move PickMove(PickList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
               int side, bool capturesOnly);

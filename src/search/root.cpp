@@ -82,7 +82,7 @@ void MoveRootToFront(unsigned index) {
 
 void PrepareRootMoves(bool inCheck) {
   // 1. Sort the whole pseudo-legal list the way the picker hands it out.
-  MoveList list;
+  PickList list;
   unsigned count = PICK_COUNT_UNKNOWN;
   bool found = false;
   HashEntry noEntry{};

@@ -181,7 +181,7 @@ int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced) {
   bool cutoff = false;
   Move move = MOVE_NONE;
   Move firstMove = MOVE_NONE;
-  MoveList list;
+  PickList list;
   for (unsigned i = 0;;) {
     // 10.1 The picker hands out the table move first, then the list by score.
     move = PickMove(list, i, count, found, entry, side, false);
@@ -265,7 +265,7 @@ int16_t QSearch(int16_t alpha, int16_t beta) {
   bool found = false;
   unsigned count = PICK_COUNT_UNKNOWN;
   int made = 0;
-  MoveList list;
+  PickList list;
   for (unsigned i = 0;;) {
     // 6.1 Captures by decreasing score, a king capture first.
     Move move = PickMove(list, i, count, found, noEntry, side, true);

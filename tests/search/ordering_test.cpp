@@ -93,7 +93,7 @@ class OrderingTest : public ::testing::Test {
   }
 
   MoveList list;
-  MoveList picks;
+  PickList picks;
   int count = 0;
 };
 
@@ -397,6 +397,47 @@ TEST_F(OrderingTest, PickMoveQuiescenceList) {
   Set("4k3/8/2p5/3p4/4P3/8/8/3QK3 w - - 0 1");
   bool found = false;
   EXPECT_EQ(PickAll(found, HashEntry{}, true), "e4d5 d1d5");
+}
+
+// The picker's order against a plain selection sort of the same scored
+// list, with and without a table move: ties and the moves the swaps carry
+// along must come out the same, on short lists and long ones alike.
+TEST_F(OrderingTest, PickMoveOrderIsTheSelectionSorts) {
+  const char* const fens[] = {
+      "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r1bq1rk1/pp2nppp/2n1p3/2ppP3/3P4/P1PB1N2/2P2PPP/R1BQK2R b KQ - 1 8",
+      "1Q6/3Q4/5Q2/7Q/2Q5/4Q3/6Q1/k1K5 w - - 0 1",  // a list longer than the index holds
+  };
+  for (const char* fen : fens) {
+    Set(fen);
+    history[wtm][KNIGHT][MakeSquare(5, 2)] = 40;
+    history[wtm][PAWN][MakeSquare(4, 3)] = 40;
+    for (const bool withHash : {false, true}) {
+      count = GenerateMoves(list);
+      const Move hash = list[count / 2];
+      OrderMoves(list, count, withHash ? &hash : nullptr);
+      int first = 0;
+      std::string expected;
+      if (withHash) {
+        std::swap(list[0], list[count / 2]);
+        expected = Text(hash);
+        first = 1;
+      }
+      for (int i = first; i < count; i++) {
+        int best = i;
+        for (int k = i + 1; k < count; k++)
+          if (MoveScore(list[k]) > MoveScore(list[best])) best = k;
+        std::swap(list[i], list[best]);
+        if (!expected.empty()) expected += ' ';
+        expected += Text(list[i]);
+      }
+      HashEntry entry{};
+      entry.move = hash;
+      bool found = withHash;
+      EXPECT_EQ(PickAll(found, entry, false), expected) << fen << (withHash ? " with" : "");
+    }
+  }
 }
 
 TEST_F(OrderingTest, PickMoveListLongerThan256) {
