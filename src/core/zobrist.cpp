@@ -30,7 +30,8 @@ void InitHashKeys() {
   epKeys[0] = castleKeys[0] = 0;
   for (int code = PIECE_CODE_MIN; code <= PIECE_CODE_MAX; code++)
     for (int sq = 0; sq < KEY_SQUARES; sq++)
-      if (OnBoard(sq)) squareKeys[code][sq] = pieceKeys[PieceKeyIndex(static_cast<PieceCode>(code), sq)];
+      if (OnBoard(sq))
+        squareKeys[code][sq] = pieceKeys[PieceKeyIndex(static_cast<PieceCode>(code), sq)];
 }
 
 uint64_t CalcHashKey() {
