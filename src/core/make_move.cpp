@@ -130,8 +130,7 @@ void UndoPawnPush(int cell, int colour, int fromRel, int toRel) {
 // the ply of the move's record: the files a pawn left, entered or was taken
 // on, each saved first for the take-back. The tables come out as a rescan
 // of those files would leave them.
-void UpdatePawnFiles(PieceCode mover, PieceCode captured, Square from, Square to,
-                     unsigned flags) {
+void UpdatePawnFiles(PieceCode mover, PieceCode captured, Square from, Square to, unsigned flags) {
   const int own = wtm, opp = 1 - wtm;
   SavedPawnFiles& saved = SavedFilesOf(ply);
   saved.count = 0;
@@ -323,8 +322,8 @@ void MakeMove(Move move) {
 
   uint8_t rights = oldRights;
   if (oldRights != 0) {
-    rights &= ~(RIGHTS_LOST_AT[from] | RIGHTS_LOST_AT[to] | KING_RIGHTS[piece] |
-                KING_RIGHTS[captured]);
+    rights &=
+        ~(RIGHTS_LOST_AT[from] | RIGHTS_LOST_AT[to] | KING_RIGHTS[piece] | KING_RIGHTS[captured]);
     if (rights != oldRights) {
       key ^= castleKeys[rights] ^ castleKeys[oldRights];
       reversible = 0;

@@ -7,6 +7,7 @@
 uint64_t pieceKeys[PIECE_KEYS];
 uint64_t castleKeys[CASTLE_KEYS];
 uint64_t epKeys[EP_KEYS];
+uint64_t squareKeys[PIECE_CODE_MAX + 1][KEY_SQUARES];
 
 // The twister's standard default seed; the keys are part of the engine's
 // identity (transposition-table contents, bench signature), so they must be
@@ -27,6 +28,10 @@ void InitHashKeys() {
   for (int i = 1; i < EP_KEYS; i++) epKeys[i] = NextKey(gen);
   for (int i = 1; i < CASTLE_KEYS; i++) castleKeys[i] = NextKey(gen);
   epKeys[0] = castleKeys[0] = 0;
+  for (int code = PIECE_CODE_MIN; code <= PIECE_CODE_MAX; code++)
+    for (int sq = 0; sq < KEY_SQUARES; sq++)
+      if (OnBoard(sq))
+        squareKeys[code][sq] = pieceKeys[PieceKeyIndex(static_cast<PieceCode>(code), sq)];
 }
 
 uint64_t CalcHashKey() {

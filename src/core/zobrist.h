@@ -14,10 +14,17 @@ extern uint64_t pieceKeys[PIECE_KEYS];
 extern uint64_t castleKeys[CASTLE_KEYS];
 extern uint64_t epKeys[EP_KEYS];
 
-// File-major within a code: a1, a2, ..., a8, b1, ...
-inline uint64_t PieceKey(PieceCode code, int sq) {
-  return pieceKeys[64 * (code - PIECE_CODE_MIN) + 8 * FileOf(sq) + RankOf(sq)];
+// The piece keys again, by code and 0x88 square, so that a move's key
+// update reads them without working out their file-major index; code EMPTY
+// and the off-board cells hold 0.
+constexpr int KEY_SQUARES = 0x78;  // squares a1 (0) .. h8 (0x77)
+extern uint64_t squareKeys[PIECE_CODE_MAX + 1][KEY_SQUARES];
+
+// In pieceKeys, file-major within a code: a1, a2, ..., a8, b1, ...
+constexpr int PieceKeyIndex(PieceCode code, int sq) {
+  return 64 * (code - PIECE_CODE_MIN) + 8 * FileOf(sq) + RankOf(sq);
 }
+inline uint64_t PieceKey(PieceCode code, int sq) { return squareKeys[code][sq]; }
 
 // Fills the key tables from a freshly seeded generator: the same keys on
 // every run, built once at start-up.

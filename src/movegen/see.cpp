@@ -53,12 +53,22 @@ int LeastValuableAttacker(int square) {
     for (int i = list.First(); i != 0; i = list.next[i])
       if (list.square[i] == s) return i;
   }
-  for (int i = list.First(); i != 0; i = list.next[i]) {
+  // Pawns come first in the list, so the pieces are walked from the king
+  // back to the first pawn, noting those that reach the square on an empty
+  // board; the first of them in list order with a clear path is the one.
+  int reaching[PieceList::MAX_PIECES];
+  int n = 0;
+  for (int i = list.Last(); i != 0; i = list.prev[i]) {
     const int s = list.square[i];
     const PieceType type = TypeOf(board[s]);
-    if (type == PAWN) continue;
-    if (!(AttackMaskOf(s, square) & AttackBit(type))) continue;
-    if (!sliderFlag[type] || PathClear(static_cast<Square>(square), static_cast<Square>(s)))
+    if (type == PAWN) break;
+    if (AttackMaskOf(s, square) & AttackBit(type)) reaching[n++] = i;
+  }
+  while (n > 0) {
+    const int i = reaching[--n];
+    const int s = list.square[i];
+    if (!sliderFlag[TypeOf(board[s])] ||
+        PathClear(static_cast<Square>(square), static_cast<Square>(s)))
       return i;
   }
   return 0;

@@ -123,11 +123,18 @@ void OrderMoves(Move* list, int count, const Move* hashMove) {
     } else if (SameMove(m, pvMove)) {
       score = SCORE_PV_MOVE;
     } else {
+      const bool placed = from >= 0 && OnBoard(to);
       const uint32_t h = OnBoard(to) ? HistoryOf(side, type, to) : 0;
       if (h > largest) largest = h;
       if (h < smallest) smallest = h;
-      const int gain = from >= 0 && OnBoard(to) ? OpeningPsq(type, to, side) - fromPsq : 0;
+      const int gain = placed ? OpeningPsq(type, to, side) - fromPsq : 0;
       score = static_cast<unsigned>(static_cast<int>(SCORE_QUIET_BASE) + gain / 2);
+      list[k] = WithScore(m, score);
+      // En passant is scored here, as a quiet move, but keeps its score.
+      if (MoveScore(list[k]) <= SCORE_QUIET_MAX && !(flags & MOVE_CAPTURE) && placed &&
+          h > HISTORY_MIN_COUNT)
+        rescore[rescoreCount++] = {k, h};
+      continue;
     }
     list[k] = WithScore(m, score);
     if (MoveScore(list[k]) > SCORE_QUIET_MAX || (flags & MOVE_CAPTURE) || from < 0 || !OnBoard(to))
@@ -139,11 +146,15 @@ void OrderMoves(Move* list, int count, const Move* hashMove) {
   // Quiet moves that have cut off often rank by their share of the list's
   // history range. The span is formed in 64 bits: counters from 0 to the
   // 32-bit maximum would make it wrap to 0.
+  // A span that fits in 32 bits, as nearly every one does, is divided by
+  // in 32 bits, which is quicker and gives the same quotient.
   const uint64_t span = static_cast<uint64_t>(largest) - smallest + 1;
+  const bool narrow = span <= UINT32_MAX;
   for (int r = 0; r < rescoreCount; r++) {
     const uint32_t share = (rescore[r].count - smallest) * SCORE_HISTORY_SPAN;  // wraps as 32-bit
+    const uint64_t part = narrow ? share / static_cast<uint32_t>(span) : share / span;
     Move& m = list[rescore[r].index];
-    m = WithScore(m, SCORE_HISTORY_BASE + static_cast<unsigned>(share / span));
+    m = WithScore(m, SCORE_HISTORY_BASE + static_cast<unsigned>(part));
   }
 }
 

@@ -82,10 +82,10 @@ Move Select(PickList& list, unsigned index, unsigned count) {
   return SelectByScan(list, index, count);
 }
 
-}  // namespace
-
-Move PickMove(PickList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
-              int side, bool capturesOnly) {
+// The first pick from a list, which generates it: index 0, or index 1
+// after the table's move went out ungenerated.
+Move PickFirst(PickList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
+               int side, bool capturesOnly) {
   if (index == 0) {
     if (found) {
       if (HashMoveValid(entry.move, side)) return entry.move;
@@ -95,21 +95,28 @@ Move PickMove(PickList& list, unsigned index, unsigned& count, bool& found, cons
     list.indexed = false;
     return Select(list, 0, count);
   }
-  if (index == 1 && found) {
-    // The table's move went out at index 0 ungenerated. Generate with it
-    // marked, so it can be moved among the moves already handed out.
-    const Move hashMove = entry.move;
-    count = static_cast<unsigned>(GenerateMoves(list.moves));
-    OrderMoves(list.moves, static_cast<int>(count), &hashMove);
-    list.indexed = false;
-    if (count <= 1) return MOVE_NONE;
-    for (unsigned k = 1; k < count; k++) {
-      if (MoveScore(list[k]) == SCORE_HASH_MOVE) {
-        std::swap(list[0], list[k]);
-        break;
-      }
+  // The table's move went out at index 0 ungenerated. Generate with it
+  // marked, so it can be moved among the moves already handed out.
+  const Move hashMove = entry.move;
+  count = static_cast<unsigned>(GenerateMoves(list.moves));
+  OrderMoves(list.moves, static_cast<int>(count), &hashMove);
+  list.indexed = false;
+  if (count <= 1) return MOVE_NONE;
+  for (unsigned k = 1; k < count; k++) {
+    if (MoveScore(list[k]) == SCORE_HASH_MOVE) {
+      std::swap(list[0], list[k]);
+      break;
     }
   }
+  return Select(list, index, count);
+}
+
+}  // namespace
+
+Move PickMove(PickList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
+              int side, bool capturesOnly) {
+  if (index == 0 || (index == 1 && found))
+    return PickFirst(list, index, count, found, entry, side, capturesOnly);
   // A count still unknown here means the list was never generated.
   return Select(list, index, count);
 }

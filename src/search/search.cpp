@@ -271,13 +271,13 @@ int16_t QSearch(int16_t alpha, int16_t beta) {
     Move move = PickMove(list, i, count, found, noEntry, side, true);
     if (count == 0 || move == MOVE_NONE) break;
     Square to = MoveTo(move);
-    // 6.2 A capture that loses the exchange is not worth a node.
-    bool skip = MoveScore(move) <= QS_UNSAFE_SCORE_MAX && SeeMove(move) < 0;
-    // 6.3 Outside the endgame, a capture that cannot lift the opening sum
-    //     near alpha is not worth a node either.
-    if (!skip && deltaActive &&
-        opn + QS_PHASE_UNIT * phaseWeight[TypeOf(board[to])] < alpha - QS_DELTA_MARGIN)
-      skip = true;
+    // 6.2 Outside the endgame, a capture that cannot lift the opening sum
+    //     near alpha is not worth a node.
+    bool skip = deltaActive &&
+                opn + QS_PHASE_UNIT * phaseWeight[TypeOf(board[to])] < alpha - QS_DELTA_MARGIN;
+    // 6.3 Nor is one that loses the exchange. The exchange, the dearer
+    //     test, is played out only for a capture the first one keeps.
+    if (!skip && MoveScore(move) <= QS_UNSAFE_SCORE_MAX && SeeMove(move) < 0) skip = true;
     if (!skip) {
       // 6.4 Taking the king: the move into this position was illegal.
       MakeMove(move);
