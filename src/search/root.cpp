@@ -14,6 +14,7 @@
 #include "core/position.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
+#include "movegen/gives_check.h"
 #include "search/ordering.h"
 #include "search/pick_move.h"
 #include "search/pv.h"
@@ -195,6 +196,10 @@ void InitSearch() {
   // 7. Nothing carries over from the last move.
   ClearHash();
   ClearHistory();
+  // 8. Below the root's replies a node may take its check from the move
+  //    that led to it; a set-up with pieces beyond the lists' capacity
+  //    tests every king in full.
+  checksFromMoves = EveryPieceListed();
 }
 
 int16_t MainSearch() {

@@ -8,6 +8,7 @@
 #include "eval/eval.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
+#include "movegen/gives_check.h"
 #include "movegen/movegen.h"
 #include "movegen/see.h"
 #include "search/ordering.h"
@@ -77,14 +78,16 @@ int LateMoveReduction(Move move, int depth, bool inCheck, int movesSearched, int
 
 }  // namespace
 
-int16_t SearchChild(int depth, int16_t alpha, int16_t beta, int reduced) {
+bool checksFromMoves = false;
+
+int16_t SearchChild(int depth, int16_t alpha, int16_t beta, int reduced, KnownCheck check) {
   // The ply limit bounds every per-ply table; a drawn position needs no
   // search.
   if (ply > MAX_NODE_PLY || IsDraw()) {
     EmptyPvRow();
     return DRAW_SCORE;
   }
-  return Search(depth, alpha, beta, reduced);
+  return Search(depth, alpha, beta, reduced, check);
 }
 
 bool FutilityTest(int depth, int16_t beta) {
@@ -129,7 +132,9 @@ bool TryNullMove(int depth, int16_t beta, bool inCheck, int reduced) {
   int reduction = depth >= NULL_DEEP_DEPTH ? NULL_DEEP_REDUCTION : NULL_REDUCTION;
   if (reduced > 0 && depth - reduction <= 1) reduction--;
   // 7. A zero window at beta: only failing high matters.
-  int16_t value = Neg(SearchChild(depth - reduction - 1, Neg(beta), Score16(-beta + 1), 0));
+  //    Passing changes no square, and the opponent was not in check here.
+  const KnownCheck check = checksFromMoves ? KnownCheck::NO : KnownCheck::UNKNOWN;
+  int16_t value = Neg(SearchChild(depth - reduction - 1, Neg(beta), Score16(-beta + 1), 0, check));
   // 8. Put the position back exactly as it was, key included.
   UnmakeNullMove();
   reversibleMoves = savedReversible;
@@ -144,9 +149,11 @@ bool TryNullMove(int depth, int16_t beta, bool inCheck, int reduced) {
   return false;
 }
 
-int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced) {
-  // 1. Check decides the extension, the pruning and the legality test.
-  const bool inCheck = SideToMoveInCheck();
+int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced, KnownCheck check) {
+  // 1. Check decides the extension, the pruning and the legality test; the
+  //    parent may already know.
+  const bool inCheck =
+      check == KnownCheck::UNKNOWN ? SideToMoveInCheck() : check == KnownCheck::YES;
   const int side = wtm;
   // 2. Extend checks (giving back the reduction of the checking move);
   //    otherwise a hopeless position for the opponent needs no moves.
@@ -198,19 +205,25 @@ int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced) {
       FastEvalUpdate(move);
       // 10.4 Late quiet moves are unlikely to matter: search them shallower.
       int r = LateMoveReduction(move, depth, inCheck, movesSearched, side);
-      // 10.5 The first move with the full window; the others with a zero
+      // 10.5 The child learns from the move whether it is in check: this
+      //      side's reply to a legal position left the opponent unchecked.
+      const KnownCheck check = !checksFromMoves      ? KnownCheck::UNKNOWN
+                               : MoveGaveCheck(move) ? KnownCheck::YES
+                                                     : KnownCheck::NO;
+      // 10.6 The first move with the full window; the others with a zero
       //      window first, again in full only when they beat alpha.
       int16_t score;
       if (movesSearched == 0) {
-        score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0));
+        score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0, check));
       } else if (beta - alpha > 1) {
-        score = Neg(SearchChild(depth - 1 - r, Score16(-alpha - 1), Neg(alpha), r));
-        if (score > alpha) score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0));
+        score = Neg(SearchChild(depth - 1 - r, Score16(-alpha - 1), Neg(alpha), r, check));
+        if (score > alpha) score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0, check));
       } else {
-        score = Neg(SearchChild(depth - 1 - r, Neg(beta), Neg(alpha), r));
-        if (score > alpha && r == 1) score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0));
+        score = Neg(SearchChild(depth - 1 - r, Neg(beta), Neg(alpha), r, check));
+        if (score > alpha && r == 1)
+          score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0, check));
       }
-      // 10.6 Fail-hard: a refutation ends the node, an improvement becomes
+      // 10.7 Fail-hard: a refutation ends the node, an improvement becomes
       //      this ply's principal variation.
       movesSearched++;
       if (score >= beta) {
@@ -224,7 +237,7 @@ int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced) {
       }
       UnmakeMove(move);
     }
-    // 10.7 A stop ends the loop before the next move.
+    // 10.8 A stop ends the loop before the next move.
     if (++i >= count || stop) break;
   }
 

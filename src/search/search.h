@@ -21,15 +21,26 @@ constexpr int16_t KING_CAPTURE_SCORE = 32000;
 constexpr int16_t SCORE_INFINITE = 32760;
 constexpr int16_t DRAW_SCORE = 0;
 
+// What the node's parent knows of check in it: the full attack test runs
+// only when it knows nothing.
+enum class KnownCheck { UNKNOWN, NO, YES };
+
+// Set at the start of a search when the parent may tell its children
+// whether the move they follow checked (see MoveGaveCheck); off, every node
+// tests its king itself.
+extern bool checksFromMoves;
+
 // The search entry for every child node, right after a move or null move
 // was made: a node past the ply limit or a drawn position scores 0 with an
 // empty principal variation; otherwise Search. reduced is 1 when the move
 // that led here was searched one ply less than its due.
-int16_t SearchChild(int depth, int16_t alpha, int16_t beta, int reduced);
+int16_t SearchChild(int depth, int16_t alpha, int16_t beta, int reduced,
+                    KnownCheck check = KnownCheck::UNKNOWN);
 // One full-width node. Fail-hard: returns beta after a cut-off and the
 // final alpha otherwise; only a table cut-off, a stop, mate or stalemate
 // give values outside the window.
-int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced);
+int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced,
+               KnownCheck check = KnownCheck::UNKNOWN);
 // Captures and queen promotions only, with stand pat; no table, no
 // legality test (an illegal capture is refuted by the king capture below).
 int16_t QSearch(int16_t alpha, int16_t beta);

@@ -1,6 +1,6 @@
 // Walks the legal move tree of the perft suite a few plies deep and checks
 // the whole position at every step: after each MakeMove the key and every
-// invariant, after each FastEvalUpdate the sums, after each UnmakeMove the
+// invariant and the check it gives, after each FastEvalUpdate the sums, after each UnmakeMove the
 // position as it was before the move.
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "eval/psq.h"
 #include "movegen/attacks.h"
 #include "movegen/epd.h"
+#include "movegen/gives_check.h"
 #include "movegen/move_text.h"
 #include "movegen/movegen.h"
 #include "movegen/position_compare.h"
@@ -44,6 +45,10 @@ std::string Walk(int depth, const std::string& line) {
     if (hashKey != CalcHashKey()) return here + ": key differs from CalcHashKey";
     if (!PositionIsConsistent(&why)) return here + ": " + why;
     if (MoveIsLegal(move, inCheck)) {
+      // The walk plays legal moves from legal positions only, where the
+      // check a move gives can be told from the move.
+      if (MoveGaveCheck(move) != SideToMoveInCheck())
+        return here + ": the check told from the move differs from the attack test";
       FastEvalUpdate(move);
       const int16_t fastOpn = valOpn, fastEnd = valEnd;
       ComputeEvalSums();
