@@ -49,9 +49,10 @@ int LeastValuableAttacker(int square) {
   for (int step : PAWN_ATTACK_FROM[side]) {
     const int s = square + step;
     if (s < 0 || !OnBoard(s) || board[s] != pawn) continue;
-    // A pawn beyond the list's capacity is not one of the side's pieces.
-    for (int i = list.First(); i != 0; i = list.next[i])
-      if (list.square[i] == s) return i;
+    // A pawn beyond the list's capacity (entry 0) is not one of the side's
+    // pieces. Lifting and dropping in an exchange leaves the entries of the
+    // squares as they are, so a pawn on the board has its own.
+    if (const int i = squareEntry[s]) return i;
   }
   // Pawns come first in the list, so the pieces are walked from the king
   // back to the first pawn, noting those that reach the square on an empty
