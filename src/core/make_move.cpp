@@ -6,7 +6,7 @@
 // The common move, a quiet one of a piece or a pawn push, runs straight
 // through: the key, the castling rights and the pawn files are updated with
 // table look-ups instead of tests on the kind of move. Captures, promotions
-// and castling take the branches after it.
+// and castling add their part in a function of their own after it.
 #include "core/make_move.h"
 
 #include <array>

@@ -16,8 +16,8 @@ constexpr int MAX_DIRECTIONS = 8;
 constexpr int MAX_RAY_LENGTH = 7;
 
 // Per piece type: its steps in generation order (slots past the count hold
-// 0), how many there are, and whether it slides along them.
-// Known at compile time, so that the generators unroll their walks.
+// 0), how many there are, and whether it slides along them. Known at
+// compile time, so that the generators unroll their walks.
 inline constexpr int8_t pieceDirections[PIECE_TYPES][MAX_DIRECTIONS] = {
     {0, 0, 0, 0, 0, 0, 0, 0},              // none
     {1, 17, 16, 15, -1, -17, -16, -15},    // king

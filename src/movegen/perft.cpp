@@ -8,6 +8,12 @@
 void Perft(int depth, uint64_t& leaves) {
   if (ply > MAKE_MOVE_PLY_MAX) return;
   const bool inCheck = SideToMoveInCheck();
+  // MoveIsLegal's answer, with what it looks up gathered once for the node:
+  // a move of any piece but the king leaves the king entry, its square and
+  // the king on it as they were, so only a line from the move's origin to
+  // the king (taken before the move, as MoveIsLegal takes it after) can
+  // have opened. The cases MoveIsLegal tests in full, and a side without a
+  // king, are left to it.
   const int side = wtm;
   const int kingIndex = kingIter[side].index;
   const int kingSquare = KingSquareOf(side);
