@@ -24,14 +24,17 @@ namespace {
 // covers what would take 512 small pages. The block is mapped with room to
 // start on such a page and asks for them; the system may say no.
 constexpr size_t LARGE_PAGE = size_t{2} << 20;
+// The smallest page the system may have used instead.
+constexpr size_t SMALL_PAGE = size_t{4} << 10;
 
 size_t MappedBytes(size_t slots) { return slots * sizeof(TranspositionTable::Slot) + LARGE_PAGE; }
 #endif
 
 }  // namespace
 
-// Zeroed memory is an empty table (stamp 0 is never live), and the system
-// hands it out untouched until the search reaches it.
+// Zeroed memory is an empty table (stamp 0 is never live). Each page is
+// touched once here, at resize, so that the system's first touch of a page
+// falls to no search and the engine's memory stays as it is from then on.
 TranspositionTable::Slot* TranspositionTable::AllocateBlock(size_t slots, void*& base) {
 #if defined(__linux__)
   base =
@@ -39,6 +42,8 @@ TranspositionTable::Slot* TranspositionTable::AllocateBlock(size_t slots, void*&
   if (base == MAP_FAILED) return nullptr;
   const uintptr_t start = (reinterpret_cast<uintptr_t>(base) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
   madvise(reinterpret_cast<void*>(start), slots * sizeof(Slot), MADV_HUGEPAGE);
+  volatile char* bytes = reinterpret_cast<volatile char*>(start);
+  for (size_t offset = 0; offset < slots * sizeof(Slot); offset += SMALL_PAGE) bytes[offset] = 0;
   return reinterpret_cast<Slot*>(start);
 #else
   base = std::calloc(slots, sizeof(Slot));
