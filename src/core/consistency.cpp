@@ -20,6 +20,7 @@ bool ListIsConsistent(int colour, std::string* why) {
   if (list.used > PieceList::MAX_PIECES || list.count > list.used)
     return Fail(why, side + " list: used/count out of range");
   bool listed[BOARD_CELLS] = {};
+  int entryAt[BOARD_CELLS] = {};
   bool linkedIndex[PieceList::MAX_PIECES + 1] = {};
   bool seenOfficer = false;
   int linked = 0;
@@ -32,6 +33,7 @@ bool ListIsConsistent(int colour, std::string* why) {
       return Fail(why, side + " list: entry on " + SquareName(sq) + " without its piece");
     if (listed[sq]) return Fail(why, side + " list: square listed twice");
     listed[sq] = true;
+    entryAt[sq] = i;
     linkedIndex[i] = true;
     if (IsPawn(board[sq]) && seenOfficer) return Fail(why, side + " list: pawn after a piece");
     if (!IsPawn(board[sq])) seenOfficer = true;
@@ -57,6 +59,9 @@ bool ListIsConsistent(int colour, std::string* why) {
     // Pieces beyond the list's capacity are legitimately unlisted.
     if (!listed[sq] && list.used < PieceList::MAX_PIECES)
       return Fail(why, side + " piece on " + SquareName(sq) + " not listed");
+    if (squareEntry[sq] != entryAt[sq])
+      return Fail(why,
+                  side + " piece on " + SquareName(sq) + ": square index disagrees with the list");
   }
   if (material.pieces[colour] != pieces || material.weight[colour] != weight)
     return Fail(why, side + " material tallies disagree with the board");
@@ -87,6 +92,7 @@ bool PawnTablesAreConsistent(std::string* why) {
 bool PositionIsConsistent(std::string* why) {
   for (int sq = 0; sq < BOARD_CELLS; sq++)
     if (!OnBoard(sq) && board[sq] != EMPTY) return Fail(why, "off-board cell written");
+
   if (wtm != WHITE && wtm != BLACK) return Fail(why, "side to move out of range");
   if (ply < 0 || ply > STATE_PLY_MAX) return Fail(why, "ply out of range");
   const BoardState& s = stateStack[ply];

@@ -139,6 +139,7 @@ bool ReadFen(const char* text) {
   }
 
   InitPawnFiles();
+  IndexSquareEntries();
   SetKingIters();
   return true;
 }

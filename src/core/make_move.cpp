@@ -1,7 +1,6 @@
 // Making and taking back moves. Everything the position keeps is brought up
-// to date here step by step, never by rescanning the board, except the two
-// short list walks for a captured piece and a castling rook, and a pawn file
-// rescanned when a capture or promotion takes a pawn from the end of its
+// to date here step by step, never by rescanning the board, except a pawn
+// file rescanned when a capture or promotion takes a pawn from the end of its
 // file's span.
 //
 // The common move, a quiet one of a piece or a pawn push, runs straight
@@ -58,12 +57,11 @@ constexpr Square EnPassantVictim(int to, int colour) {
   return static_cast<Square>(colour == WHITE ? to - RANK_STEP : to + RANK_STEP);
 }
 
-// The linked entry of list standing on sq, 0 for none (a piece beyond the
-// list's capacity). Pawns come first, and most captures take pawns.
-int EntryOn(const PieceList& list, int sq) {
-  int i = list.First();
-  while (i != 0 && list.square[i] != sq) i = list.next[i];
-  return i;
+// The linked entry of colour's list standing on sq, 0 for none (an empty
+// square, a piece of the other colour, or one beyond the list's capacity).
+int EntryOf(int colour, int sq) {
+  const PieceCode code = board[sq];
+  return code != EMPTY && ColourOf(code) == colour ? squareEntry[sq] : 0;
 }
 
 // The pawn files a capture or promotion changed, as they were before it, so
@@ -175,7 +173,8 @@ bool OpensEnPassant(Square from, Square to, int mover) {
 // The part of MakeMove for captures, promotions and castling, kept out of
 // its straight path so that the common moves stay short. Called after the
 // mover stands on its destination, with ply raised and wtm still the mover;
-// returns what the move adds to the key.
+// returns what the move adds to the key. squareEntry still names the
+// captured piece on the destination.
 [[gnu::noinline]] uint64_t MakeSpecialMove(Move move, Square from, PieceCode piece,
                                            PieceCode captured) {
   const int own = wtm, opp = 1 - wtm;
@@ -192,15 +191,15 @@ bool OpensEnPassant(Square from, Square to, int mover) {
     if (flags & MOVE_EN_PASSANT) {
       const Square taken = EnPassantVictim(to, own);
       material.weight[opp] -= phaseWeight[PAWN];
-      i = EntryOn(oppList, taken);
+      i = EntryOf(opp, taken);
       board[taken] = EMPTY;
       // A piece beyond the list's capacity was never in the key, so taking
       // it must not XOR it out.
       if (i != 0) key ^= PieceKey(MakePiece(PAWN, opp), taken);
     } else {
       material.weight[opp] -= phaseWeight[TypeOf(captured)];
-      i = EntryOn(oppList, to);
-      if (i != 0 && captured != EMPTY) key ^= PieceKey(captured, to);
+      i = captured != EMPTY && ColourOf(captured) == opp ? squareEntry[to] : 0;
+      if (i != 0) key ^= PieceKey(captured, to);
     }
     if (i != 0) {
       oppList.count--;
@@ -223,10 +222,11 @@ bool OpensEnPassant(Square from, Square to, int mover) {
     ownList.MoveBefore(idx, ownList.Last());
   } else if (flags & MOVE_CASTLES) {
     const CastleRookSquares rook = CastleRook(flags, own);
-    const int i = EntryOn(ownList, rook.from);
+    const int i = EntryOf(own, rook.from);
     s.castleRookIndex = static_cast<uint8_t>(i);
     board[rook.to] = board[rook.from];
     board[rook.from] = EMPTY;
+    squareEntry[rook.to] = static_cast<uint8_t>(i);
     // A rook beyond the list's capacity has no entry and is not in the key;
     // the sentinel's square stays untouched so that the take-back restores
     // everything.
@@ -256,9 +256,11 @@ bool OpensEnPassant(Square from, Square to, int mover) {
       material.weight[opp] += phaseWeight[PAWN];
       const Square taken = EnPassantVictim(to, own);
       board[taken] = MakePiece(PAWN, opp);
+      squareEntry[taken] = static_cast<uint8_t>(i);
       if (i != 0) oppList.square[i] = taken;
     } else {
       material.weight[opp] += phaseWeight[TypeOf(s.captured)];
+      squareEntry[to] = static_cast<uint8_t>(i);
     }
     // Index 0 means the piece had no entry; relinking the sentinel would
     // corrupt the list.
@@ -279,6 +281,7 @@ bool OpensEnPassant(Square from, Square to, int mover) {
     const CastleRookSquares rook = CastleRook(flags, own);
     board[rook.from] = board[rook.to];
     board[rook.to] = EMPTY;
+    squareEntry[rook.from] = s.castleRookIndex;
     if (s.castleRookIndex != 0) ownList.square[s.castleRookIndex] = rook.from;
   }
   if (flags & MOVE_SAVES_PAWN_FILES) RestorePawnFiles();
@@ -347,6 +350,7 @@ void MakeMove(Move move) {
     key ^= MakeSpecialMove(move, from, piece, captured);
     reversible = 0;
   }
+  squareEntry[to] = static_cast<uint8_t>(idx);
 
   reversibleMoves = static_cast<uint16_t>(reversible);
   hashKey = key;
@@ -366,6 +370,7 @@ void UnmakeMove(Move move) {
   ownList.square[idx] = from;
   board[from] = piece;
   board[to] = s.captured;
+  squareEntry[from] = static_cast<uint8_t>(idx);
   wtm = own;
   hashKey = keyHistory[KEY_HISTORY_PLY0 + ply];
   reversibleMoves = s.savedReversible;

@@ -41,6 +41,8 @@ const char* PositionDifference(const Position& a, const Position& b) {
       return "pieceLists";
     if (a.kingIter[c].index != b.kingIter[c].index) return "kingIter";
   }
+  for (int sq = 0; sq < BOARD_CELLS; sq++)
+    if (a.board[sq] != EMPTY && a.squareEntry[sq] != b.squareEntry[sq]) return "squareEntry";
   if (a.ply != b.ply) return "ply";
   // Records and key slots above the current ply are scratch of moves made
   // and taken back: they describe nothing.
@@ -92,6 +94,13 @@ void RebuildPieceLists() {
   }
   pieceLists[BLACK].SortByValue();
   pieceLists[WHITE].SortByValue();
+}
+
+void IndexSquareEntries() {
+  for (uint8_t& entry : squareEntry) entry = 0;
+  for (const PieceList& list : pieceLists)
+    for (int i = list.First(); i != 0; i = list.next[i])
+      squareEntry[list.square[i]] = static_cast<uint8_t>(i);
 }
 
 void SetKingIters() {

@@ -102,6 +102,11 @@ struct Position {
   PieceCode board[BOARD_CELLS];
   int wtm;  // the side to move, 1 = White
   PieceList pieceLists[2];
+  // The index of the linked entry on each occupied square, in the list of
+  // the piece's colour, 0 for a piece beyond its list's capacity; what an
+  // empty square holds means nothing. Finds a captured piece or a castling
+  // rook without a walk of the list.
+  uint8_t squareEntry[BOARD_CELLS];
   KingIter kingIter[2];
   BoardState stateRecords[STATE_RECORDS];
   int ply;
@@ -132,6 +137,7 @@ extern Position position;
 inline PieceCode (&board)[BOARD_CELLS] = position.board;
 inline int& wtm = position.wtm;
 inline PieceList (&pieceLists)[2] = position.pieceLists;
+inline uint8_t (&squareEntry)[BOARD_CELLS] = position.squareEntry;
 inline KingIter (&kingIter)[2] = position.kingIter;
 inline BoardState (&stateRecords)[STATE_RECORDS] = position.stateRecords;
 // stateStack[p] is the record of ply p, for p in -4..99.
@@ -157,5 +163,7 @@ void InitPawnFiles();
 void ComputePawnFile(int file, int colour);
 // Rebuilds both piece lists from the board in scan order, then by value.
 void RebuildPieceLists();
+// Fills squareEntry from both lists.
+void IndexSquareEntries();
 // Points each colour's king entry at the last entry of its list.
 void SetKingIters();

@@ -51,4 +51,19 @@ TEST(ConsistencyTest, KingEntryOnAnotherLinkedEntryIsReported) {
   SetKingIters();
 }
 
+// A capture finds its victim's entry through squareEntry: naming another
+// entry there, or one on a piece beyond the list's capacity, is reported.
+TEST(ConsistencyTest, SquareEntryAstrayIsReported) {
+  NewGame();
+  ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
+  const Square a1 = MakeSquare(0, 0);
+  std::string why;
+  ASSERT_TRUE(PositionIsConsistent(&why)) << why;
+  squareEntry[a1] = static_cast<uint8_t>(pieceLists[WHITE].Last());  // the king's entry
+  EXPECT_FALSE(PositionIsConsistent(&why));
+  EXPECT_EQ(why, "white piece on a1: square index disagrees with the list");
+  IndexSquareEntries();
+  EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+}
+
 }  // namespace
