@@ -1,6 +1,7 @@
 #include "movegen/movegen.h"
 
 #include "movegen/attacks.h"
+#include "movegen/rays.h"
 
 namespace {
 
@@ -103,10 +104,66 @@ void AddSliderMoves(Move* list, int& count, int index, int s, int side) {
   }
 }
 
+// A knight's or king's captures. Most of the time no enemy piece stands
+// on any of its targets and the piece is done with one test; otherwise its
+// steps are taken in generation order.
+template <PieceType TYPE>
+void AddStepCaptures(Move* list, int& count, int index, int s, Bitboard enemy) {
+  const SquareSets& reach = TYPE == KNIGHT ? KNIGHT_TARGETS : KING_TARGETS;
+  const Bitboard targets = reach[BitIndex(s)] & enemy;
+  if (targets == 0) return;
+  for (int k = 0; k < pieceDirCount[TYPE]; k++) {
+    const int t = s + pieceDirections[TYPE][k];
+    if (OnBoard(t) && (targets & SquareBit(t))) Add(list, count, t, index, MOVE_CAPTURE);
+  }
+}
+
+// A queen's, rook's or bishop's captures, ray by ray in generation order:
+// the first piece on each ray, found among the occupied squares, is taken
+// when it is an enemy.
+template <PieceType TYPE>
+void AddSliderCaptures(Move* list, int& count, int index, int s, Bitboard occupied,
+                       Bitboard enemy) {
+  const int from = BitIndex(s);
+  for (int k = 0; k < pieceDirCount[TYPE]; k++) {
+    const int step = pieceDirections[TYPE][k];
+    const Bitboard met = RAYS[RayOfStep(step)][from] & occupied;
+    if (met == 0) continue;
+    const Bitboard first = NearestOnRay(met, step);
+    if (first & enemy) Add(list, count, SquareOfBit(__builtin_ctzll(first)), index, MOVE_CAPTURE);
+  }
+}
+
+// A pawn's captures: none at all unless an enemy piece stands on one of
+// its two capture squares or en passant is open.
+void AddPawnCaptures(Move* list, int& count, int index, int s, int side, Bitboard enemy) {
+  if ((PAWN_TARGETS[side][BitIndex(s)] & enemy) == 0 && stateStack[ply].epFile == 0 &&
+      RankOf(s) != PAWN_GEOMETRY[side].promotionRank)
+    return;
+  AddPawnMoves<true>(list, count, index, s, side);
+}
+
 template <bool CAPTURES_ONLY>
 int AddPieceMoves(Move* list, int count) {
   const int side = wtm;
   const PieceList& pieces = pieceLists[side];
+  if constexpr (CAPTURES_ONLY) {
+    const Bitboard enemy = occupancy[1 - side];
+    const Bitboard occupied = occupancy[side] | enemy;
+    for (int i = pieces.First(); i != 0; i = pieces.next[i]) {
+      const int s = pieces.square[i];
+      switch (TypeOf(board[s])) {
+        case PAWN: AddPawnCaptures(list, count, i, s, side, enemy); break;
+        case KNIGHT: AddStepCaptures<KNIGHT>(list, count, i, s, enemy); break;
+        case BISHOP: AddSliderCaptures<BISHOP>(list, count, i, s, occupied, enemy); break;
+        case ROOK: AddSliderCaptures<ROOK>(list, count, i, s, occupied, enemy); break;
+        case QUEEN: AddSliderCaptures<QUEEN>(list, count, i, s, occupied, enemy); break;
+        case KING: AddStepCaptures<KING>(list, count, i, s, enemy); break;
+        default: break;
+      }
+    }
+    return count;
+  }
   for (int i = pieces.First(); i != 0; i = pieces.next[i]) {
     const int s = pieces.square[i];
     switch (TypeOf(board[s])) {

@@ -29,6 +29,7 @@ int ListedSquare(const PieceList& list, int index) {
 // Taking a capturer out of the exchange: off the board and out of its list,
 // its own links kept so that putting it back relinks it in place.
 void Lift(PieceList& list, int index, int sq) {
+  occupancy[ColourOf(board[sq])] ^= SquareBit(sq);
   board[sq] = EMPTY;
   list.Unlink(index);
   list.count--;
@@ -38,6 +39,7 @@ void Drop(PieceList& list, int index, int sq, PieceCode code) {
   list.Relink(index);
   list.count++;
   board[sq] = code;
+  occupancy[ColourOf(code)] ^= SquareBit(sq);
 }
 
 }  // namespace
