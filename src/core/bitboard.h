@@ -16,7 +16,16 @@ constexpr int BOARD_SQUARES = 64;
 constexpr int BitIndex(int sq) { return (sq + (sq & 7)) >> 1; }
 // The 0x88 square of a bit number.
 constexpr Square SquareOfBit(int bit) { return static_cast<Square>(bit + (bit & ~7)); }
-constexpr Bitboard SquareBit(int sq) { return Bitboard{1} << BitIndex(sq); }
+// The bit of each 0x88 cell, 0 off the board: one load on the paths that
+// make and take back moves.
+inline constexpr struct SquareBits {
+  Bitboard of[BOARD_CELLS];
+  constexpr SquareBits() : of() {
+    for (int sq = 0; sq < BOARD_CELLS; sq++)
+      if (OnBoard(sq)) of[sq] = Bitboard{1} << BitIndex(sq);
+  }
+} SQUARE_BITS;
+constexpr Bitboard SquareBit(int sq) { return SQUARE_BITS.of[sq]; }
 
 // Of a non-empty set: the square of its lowest bit (the one nearest a1
 // along a ray that climbs the board) and of its highest (nearest along a

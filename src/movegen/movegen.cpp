@@ -150,7 +150,12 @@ int AddPieceMoves(Move* list, int count) {
   if constexpr (CAPTURES_ONLY) {
     const Bitboard enemy = occupancy[1 - side];
     const Bitboard occupied = occupancy[side] | enemy;
-    for (int i = pieces.First(); i != 0; i = pieces.next[i]) {
+    // Pawns come first in the list: they take a loop of their own, without
+    // the switch.
+    int i = pieces.First();
+    for (; i != 0 && IsPawn(board[pieces.square[i]]); i = pieces.next[i])
+      AddPawnCaptures(list, count, i, pieces.square[i], side, enemy);
+    for (; i != 0; i = pieces.next[i]) {
       const int s = pieces.square[i];
       switch (TypeOf(board[s])) {
         case PAWN: AddPawnCaptures(list, count, i, s, side, enemy); break;
