@@ -27,6 +27,9 @@ inline constexpr struct SquareBits {
 } SQUARE_BITS;
 constexpr Bitboard SquareBit(int sq) { return SQUARE_BITS.of[sq]; }
 
+// The squares of a rank, 0 = White's first.
+constexpr Bitboard RankSquares(int rank) { return Bitboard{0xFF} << (8 * rank); }
+
 // Of a non-empty set: the square of its lowest bit (the one nearest a1
 // along a ray that climbs the board) and of its highest (nearest along a
 // ray that descends).

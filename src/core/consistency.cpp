@@ -65,8 +65,7 @@ bool ListIsConsistent(int colour, std::string* why) {
       return Fail(why,
                   side + " piece on " + SquareName(sq) + ": square index disagrees with the list");
   }
-  if (occupancy[colour] != squares)
-    return Fail(why, side + " occupancy disagrees with the board");
+  if (occupancy[colour] != squares) return Fail(why, side + " occupancy disagrees with the board");
   if (material.pieces[colour] != pieces || material.weight[colour] != weight)
     return Fail(why, side + " material tallies disagree with the board");
   return true;

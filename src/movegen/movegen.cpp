@@ -118,57 +118,68 @@ void AddStepCaptures(Move* list, int& count, int index, int s, Bitboard enemy) {
   }
 }
 
-// A queen's, rook's or bishop's captures, ray by ray in generation order:
-// the first piece on each ray, found among the occupied squares, is taken
-// when it is an enemy.
+// A queen's, rook's or bishop's captures. The first piece on each ray is
+// found among the occupied squares, on all rays at once; most of the time
+// none of them is an enemy and the piece is done. Otherwise each ray holds
+// at most one of the captures, taken ray by ray in generation order.
 template <PieceType TYPE>
 void AddSliderCaptures(Move* list, int& count, int index, int s, Bitboard occupied,
                        Bitboard enemy) {
   const int from = BitIndex(s);
+  Bitboard firstMet = 0;
   for (int k = 0; k < pieceDirCount[TYPE]; k++) {
     const int step = pieceDirections[TYPE][k];
-    const Bitboard met = RAYS[RayOfStep(step)][from] & occupied;
-    if (met == 0) continue;
-    const Bitboard first = NearestOnRay(met, step);
-    if (first & enemy) Add(list, count, SquareOfBit(__builtin_ctzll(first)), index, MOVE_CAPTURE);
+    firstMet |= NearestOnRay(RAYS[RayOfStep(step)][from] & occupied, step);
+  }
+  const Bitboard targets = firstMet & enemy;
+  if (targets == 0) return;
+  for (int k = 0; k < pieceDirCount[TYPE]; k++) {
+    const Bitboard target = targets & RAYS[RayOfStep(pieceDirections[TYPE][k])][from];
+    if (target) Add(list, count, LowestSquare(target), index, MOVE_CAPTURE);
   }
 }
 
-// A pawn's captures: none at all unless an enemy piece stands on one of
-// its two capture squares or en passant is open.
-void AddPawnCaptures(Move* list, int& count, int index, int s, int side, Bitboard enemy) {
-  if ((PAWN_TARGETS[side][BitIndex(s)] & enemy) == 0 && stateStack[ply].epFile == 0 &&
-      RankOf(s) != PAWN_GEOMETRY[side].promotionRank)
-    return;
-  AddPawnMoves<true>(list, count, index, s, side);
+// The captures (en passant included) and queen promotions of the side to
+// move, piece by piece in list order. Pawns come first in the list and take
+// a loop of their own: most have nothing to take, no enemy piece on either
+// capture square, and are passed at once, unless they stand where they may
+// also promote or take en passant.
+int AddCaptures(Move* list) {
+  int count = 0;
+  const int side = wtm;
+  const PieceList& pieces = pieceLists[side];
+  const Bitboard enemy = occupancy[1 - side];
+  const Bitboard occupied = occupancy[side] | enemy;
+  const PawnGeometry& g = PAWN_GEOMETRY[side];
+  const Bitboard pawnsToTry = RankSquares(g.promotionRank) |
+                              (stateStack[ply].epFile != 0 ? RankSquares(g.enPassantRank) : 0);
+  const SquareSets& pawnTargets = PAWN_TARGETS[side];
+  int i = pieces.First();
+  for (; i != 0; i = pieces.next[i]) {
+    const int s = pieces.square[i];
+    if (!IsPawn(board[s])) break;
+    if ((pawnTargets[BitIndex(s)] & enemy) == 0 && (SquareBit(s) & pawnsToTry) == 0) continue;
+    AddPawnMoves<true>(list, count, i, s, side);
+  }
+  for (; i != 0; i = pieces.next[i]) {
+    const int s = pieces.square[i];
+    switch (TypeOf(board[s])) {
+      case PAWN: AddPawnMoves<true>(list, count, i, s, side); break;
+      case KNIGHT: AddStepCaptures<KNIGHT>(list, count, i, s, enemy); break;
+      case BISHOP: AddSliderCaptures<BISHOP>(list, count, i, s, occupied, enemy); break;
+      case ROOK: AddSliderCaptures<ROOK>(list, count, i, s, occupied, enemy); break;
+      case QUEEN: AddSliderCaptures<QUEEN>(list, count, i, s, occupied, enemy); break;
+      case KING: AddStepCaptures<KING>(list, count, i, s, enemy); break;
+      default: break;
+    }
+  }
+  return count;
 }
 
 template <bool CAPTURES_ONLY>
 int AddPieceMoves(Move* list, int count) {
   const int side = wtm;
   const PieceList& pieces = pieceLists[side];
-  if constexpr (CAPTURES_ONLY) {
-    const Bitboard enemy = occupancy[1 - side];
-    const Bitboard occupied = occupancy[side] | enemy;
-    // Pawns come first in the list: they take a loop of their own, without
-    // the switch.
-    int i = pieces.First();
-    for (; i != 0 && IsPawn(board[pieces.square[i]]); i = pieces.next[i])
-      AddPawnCaptures(list, count, i, pieces.square[i], side, enemy);
-    for (; i != 0; i = pieces.next[i]) {
-      const int s = pieces.square[i];
-      switch (TypeOf(board[s])) {
-        case PAWN: AddPawnCaptures(list, count, i, s, side, enemy); break;
-        case KNIGHT: AddStepCaptures<KNIGHT>(list, count, i, s, enemy); break;
-        case BISHOP: AddSliderCaptures<BISHOP>(list, count, i, s, occupied, enemy); break;
-        case ROOK: AddSliderCaptures<ROOK>(list, count, i, s, occupied, enemy); break;
-        case QUEEN: AddSliderCaptures<QUEEN>(list, count, i, s, occupied, enemy); break;
-        case KING: AddStepCaptures<KING>(list, count, i, s, enemy); break;
-        default: break;
-      }
-    }
-    return count;
-  }
   for (int i = pieces.First(); i != 0; i = pieces.next[i]) {
     const int s = pieces.square[i];
     switch (TypeOf(board[s])) {
@@ -220,4 +231,4 @@ int GenerateMoves(MoveList& list) {
   return AddPieceMoves<false>(list, count);
 }
 
-int GenerateCaptures(MoveList& list) { return AddPieceMoves<true>(list, 0); }
+int GenerateCaptures(MoveList& list) { return AddCaptures(list); }

@@ -46,7 +46,8 @@ constexpr SquareSets Reach(const int8_t* steps, int count, bool slides) {
 
 constexpr std::array<SquareSets, LINE_DIRECTIONS> Rays() {
   std::array<SquareSets, LINE_DIRECTIONS> rays{};
-  for (int k = 0; k < LINE_DIRECTIONS; k++) rays[static_cast<std::size_t>(k)] = Reach(&LINE_STEPS[k], 1, true);
+  for (int k = 0; k < LINE_DIRECTIONS; k++)
+    rays[static_cast<std::size_t>(k)] = Reach(&LINE_STEPS[k], 1, true);
   return rays;
 }
 
@@ -67,8 +68,10 @@ inline constexpr std::array<SquareSets, 2> PAWN_TARGETS = {
     rays_detail::Reach(rays_detail::PAWN_CAPTURE_STEPS[BLACK], 2, false),
     rays_detail::Reach(rays_detail::PAWN_CAPTURE_STEPS[WHITE], 2, false)};
 
-// Of the pieces in set, those on a ray with step: the one met first from
-// the ray's origin. set is not empty.
+// Of the pieces in set, all on one ray with step: the one met first from
+// the ray's origin, none when set is empty. Without a branch: the highest
+// bit is sought in set with bit 0 added, and kept only when it is in set.
 constexpr Bitboard NearestOnRay(Bitboard set, int step) {
-  return step > 0 ? set & (~set + 1) : Bitboard{1} << (BOARD_SQUARES - 1 - __builtin_clzll(set));
+  return step > 0 ? set & (~set + 1)
+                  : set & (Bitboard{1} << (BOARD_SQUARES - 1 - __builtin_clzll(set | 1)));
 }
