@@ -45,7 +45,10 @@ const CheckCase CASES[] = {
     {"8/8/8/8/8/8/8/R3K3 w - - 0 1", "a1a8", false},  // no king to check
 };
 
-class GivesCheckTest : public ::testing::TestWithParam<CheckCase> {};
+class GivesCheckTest : public ::testing::TestWithParam<CheckCase> {
+ protected:
+  void SetUp() override { NewGame(); }
+};
 
 TEST_P(GivesCheckTest, AgreesWithTheAttackTest) {
   const CheckCase& c = GetParam();
@@ -65,6 +68,7 @@ TEST_P(GivesCheckTest, AgreesWithTheAttackTest) {
 INSTANTIATE_TEST_SUITE_P(Moves, GivesCheckTest, ::testing::ValuesIn(CASES));
 
 TEST(EveryPieceListedTest, FalseOnlyWhenAColourOutgrowsItsList) {
+  NewGame();
   SetFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   EXPECT_TRUE(EveryPieceListed());
   // 33 white pieces: one more than a list holds.
