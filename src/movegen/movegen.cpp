@@ -28,6 +28,16 @@ constexpr CastleSquares CASTLE_SQUARES[2] = {
     {CASTLE_WK, CASTLE_WQ, SQ_E1},
 };
 
+// By origin bit: a knight's and a king's targets; by colour, the two
+// squares a pawn captures on.
+constexpr SquareSets KNIGHT_TARGETS = Reach(pieceDirections[KNIGHT], pieceDirCount[KNIGHT], false);
+constexpr SquareSets KING_TARGETS = Reach(pieceDirections[KING], pieceDirCount[KING], false);
+constexpr int8_t PAWN_CAPTURE_STEPS[2][2] = {
+    {PAWN_GEOMETRY[BLACK].captureFirst, PAWN_GEOMETRY[BLACK].captureSecond},
+    {PAWN_GEOMETRY[WHITE].captureFirst, PAWN_GEOMETRY[WHITE].captureSecond}};
+constexpr SquareSets PAWN_TARGETS[2] = {Reach(PAWN_CAPTURE_STEPS[BLACK], 2, false),
+                                        Reach(PAWN_CAPTURE_STEPS[WHITE], 2, false)};
+
 inline bool IsEnemy(PieceCode code, int side) { return code != EMPTY && ColourOf(code) != side; }
 
 inline void Add(Move* list, int& count, int to, int index, unsigned flags) {

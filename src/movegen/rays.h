@@ -1,8 +1,8 @@
-// Square sets by bit number of the origin, built at compile time: where a
-// knight, king or pawn reaches from a square, and every square a slider's
-// ray crosses from it on an empty board. ANDed with the position's
-// occupancy they tell at once whether a piece can capture at all, and on a
-// ray which piece it meets first.
+// Square sets by bit number of the origin, built at compile time: every
+// square a slider's ray crosses from a square on an empty board, and the
+// builder of the step pieces' targets. ANDed with the position's occupancy
+// they tell at once whether a piece can capture at all, and on a ray which
+// piece it meets first.
 #pragma once
 
 #include <array>
@@ -10,22 +10,13 @@
 
 #include "core/bitboard.h"
 #include "core/types.h"
-#include "movegen/attacks.h"
 
 // The eight line steps, in the queen's generation order; a ray is named by
 // its place here.
 constexpr int LINE_DIRECTIONS = 8;
 inline constexpr int8_t LINE_STEPS[LINE_DIRECTIONS] = {1, 17, 16, 15, -1, -17, -16, -15};
 
-constexpr int RayOfStep(int step) {
-  for (int k = 0; k < LINE_DIRECTIONS; k++)
-    if (LINE_STEPS[k] == step) return k;
-  return -1;
-}
-
 using SquareSets = std::array<Bitboard, BOARD_SQUARES>;
-
-namespace rays_detail {
 
 // The squares reached from each square by one of steps[0..count), or by
 // all of a step's repetitions when sliding.
@@ -44,29 +35,27 @@ constexpr SquareSets Reach(const int8_t* steps, int count, bool slides) {
   return sets;
 }
 
-constexpr std::array<SquareSets, LINE_DIRECTIONS> Rays() {
+// By ray (LINE_STEPS order) and origin bit: the squares of the ray.
+inline constexpr std::array<SquareSets, LINE_DIRECTIONS> RAYS = [] {
   std::array<SquareSets, LINE_DIRECTIONS> rays{};
   for (int k = 0; k < LINE_DIRECTIONS; k++)
     rays[static_cast<std::size_t>(k)] = Reach(&LINE_STEPS[k], 1, true);
   return rays;
+}();
+
+// The ray of a line step, by step + LINE_STEP_OFFSET; -1 for a step on no
+// line. Constant-folded where the step is known at compile time.
+constexpr int LINE_STEP_OFFSET = 17;
+inline constexpr std::array<int8_t, 2 * LINE_STEP_OFFSET + 1> RAY_OF_STEP = [] {
+  std::array<int8_t, 2 * LINE_STEP_OFFSET + 1> ray{};
+  for (auto& r : ray) r = -1;
+  for (int k = 0; k < LINE_DIRECTIONS; k++)
+    ray[static_cast<std::size_t>(LINE_STEPS[k] + LINE_STEP_OFFSET)] = static_cast<int8_t>(k);
+  return ray;
+}();
+constexpr int RayOfStep(int step) {
+  return RAY_OF_STEP[static_cast<std::size_t>(step + LINE_STEP_OFFSET)];
 }
-
-// Capture steps of a pawn of each colour, the generator's own.
-inline constexpr int8_t PAWN_CAPTURE_STEPS[2][2] = {{-17, -15}, {17, 15}};
-
-}  // namespace rays_detail
-
-// By ray (LINE_STEPS order) and origin bit: the squares of the ray.
-inline constexpr std::array<SquareSets, LINE_DIRECTIONS> RAYS = rays_detail::Rays();
-// By origin bit: a knight's and a king's targets.
-inline constexpr SquareSets KNIGHT_TARGETS =
-    rays_detail::Reach(pieceDirections[KNIGHT], pieceDirCount[KNIGHT], false);
-inline constexpr SquareSets KING_TARGETS =
-    rays_detail::Reach(pieceDirections[KING], pieceDirCount[KING], false);
-// By colour and origin bit: the two squares a pawn captures on.
-inline constexpr std::array<SquareSets, 2> PAWN_TARGETS = {
-    rays_detail::Reach(rays_detail::PAWN_CAPTURE_STEPS[BLACK], 2, false),
-    rays_detail::Reach(rays_detail::PAWN_CAPTURE_STEPS[WHITE], 2, false)};
 
 // Of the pieces in set, all on one ray with step: the one met first from
 // the ray's origin, none when set is empty. Without a branch: the highest
