@@ -80,32 +80,31 @@ void AddPawnMoves(Move* list, int& count, int index, int s, int side) {
   }
 }
 
-// A knight's or king's moves (CAPTURES_ONLY: its captures), its steps in
-// generation order.
-template <bool CAPTURES_ONLY, PieceType TYPE>
+// A knight's or king's moves, its steps in generation order.
+template <PieceType TYPE>
 void AddStepMoves(Move* list, int& count, int index, int s, int side) {
   for (int k = 0; k < pieceDirCount[TYPE]; k++) {
     const int t = s + pieceDirections[TYPE][k];
     if (!OnBoard(t)) continue;
     const PieceCode code = board[t];
     if (code == EMPTY) {
-      if (!CAPTURES_ONLY) Add(list, count, t, index, 0);
+      Add(list, count, t, index, 0);
     } else if (ColourOf(code) != side) {
       Add(list, count, t, index, MOVE_CAPTURE);
     }
   }
 }
 
-// A queen's, rook's or bishop's moves (CAPTURES_ONLY: its captures), ray
-// by ray in generation order, each from the piece outwards.
-template <bool CAPTURES_ONLY, PieceType TYPE>
+// A queen's, rook's or bishop's moves, ray by ray in generation order, each
+// from the piece outwards.
+template <PieceType TYPE>
 void AddSliderMoves(Move* list, int& count, int index, int s, int side) {
   for (int k = 0; k < pieceDirCount[TYPE]; k++) {
     const int step = pieceDirections[TYPE][k];
     for (int t = s + step; OnBoard(t); t += step) {
       const PieceCode code = board[t];
       if (code == EMPTY) {
-        if (!CAPTURES_ONLY) Add(list, count, t, index, 0);
+        Add(list, count, t, index, 0);
         continue;
       }
       if (ColourOf(code) != side) Add(list, count, t, index, MOVE_CAPTURE);
@@ -186,19 +185,19 @@ int AddCaptures(Move* list) {
   return count;
 }
 
-template <bool CAPTURES_ONLY>
+// Every piece's moves, in list order.
 int AddPieceMoves(Move* list, int count) {
   const int side = wtm;
   const PieceList& pieces = pieceLists[side];
   for (int i = pieces.First(); i != 0; i = pieces.next[i]) {
     const int s = pieces.square[i];
     switch (TypeOf(board[s])) {
-      case PAWN: AddPawnMoves<CAPTURES_ONLY>(list, count, i, s, side); break;
-      case KNIGHT: AddStepMoves<CAPTURES_ONLY, KNIGHT>(list, count, i, s, side); break;
-      case BISHOP: AddSliderMoves<CAPTURES_ONLY, BISHOP>(list, count, i, s, side); break;
-      case ROOK: AddSliderMoves<CAPTURES_ONLY, ROOK>(list, count, i, s, side); break;
-      case QUEEN: AddSliderMoves<CAPTURES_ONLY, QUEEN>(list, count, i, s, side); break;
-      case KING: AddStepMoves<CAPTURES_ONLY, KING>(list, count, i, s, side); break;
+      case PAWN: AddPawnMoves<false>(list, count, i, s, side); break;
+      case KNIGHT: AddStepMoves<KNIGHT>(list, count, i, s, side); break;
+      case BISHOP: AddSliderMoves<BISHOP>(list, count, i, s, side); break;
+      case ROOK: AddSliderMoves<ROOK>(list, count, i, s, side); break;
+      case QUEEN: AddSliderMoves<QUEEN>(list, count, i, s, side); break;
+      case KING: AddStepMoves<KING>(list, count, i, s, side); break;
       default: break;
     }
   }
@@ -238,7 +237,7 @@ void GenerateCastles(Move* list, int& count) { GenerateCastlesFor(wtm, list, cou
 int GenerateMoves(MoveList& list) {
   int count = 0;
   GenerateCastles(list, count);
-  return AddPieceMoves<false>(list, count);
+  return AddPieceMoves(list, count);
 }
 
 int GenerateCaptures(MoveList& list) { return AddCaptures(list); }
