@@ -52,9 +52,11 @@ bool ListIsConsistent(int colour, std::string* why) {
     return Fail(why, side + " list: king entry is not the last entry");
 
   int pieces = 0, weight = 0;
+  Bitboard squares = 0;
   for (int sq = 0; sq < BOARD_CELLS; sq++) {
     if (!OnBoard(sq) || board[sq] == EMPTY || ColourOf(board[sq]) != colour) continue;
     pieces++;
+    squares |= SquareBit(sq);
     weight += phaseWeight[TypeOf(board[sq])];
     // Pieces beyond the list's capacity are legitimately unlisted.
     if (!listed[sq] && list.used < PieceList::MAX_PIECES)
@@ -63,6 +65,7 @@ bool ListIsConsistent(int colour, std::string* why) {
       return Fail(why,
                   side + " piece on " + SquareName(sq) + ": square index disagrees with the list");
   }
+  if (occupancy[colour] != squares) return Fail(why, side + " occupancy disagrees with the board");
   if (material.pieces[colour] != pieces || material.weight[colour] != weight)
     return Fail(why, side + " material tallies disagree with the board");
   return true;

@@ -140,6 +140,7 @@ bool ReadFen(const char* text) {
 
   InitPawnFiles();
   IndexSquareEntries();
+  ComputeOccupancy();
   SetKingIters();
   return true;
 }

@@ -193,12 +193,14 @@ bool OpensEnPassant(Square from, Square to, int mover) {
       material.weight[opp] -= phaseWeight[PAWN];
       i = EntryOf(opp, taken);
       board[taken] = EMPTY;
+      occupancy[opp] ^= SquareBit(taken);
       // A piece beyond the list's capacity was never in the key, so taking
       // it must not XOR it out.
       if (i != 0) key ^= PieceKey(MakePiece(PAWN, opp), taken);
     } else {
       material.weight[opp] -= phaseWeight[TypeOf(captured)];
       i = captured != EMPTY && ColourOf(captured) == opp ? squareEntry[to] : 0;
+      occupancy[opp] ^= SquareBit(to);
       if (i != 0) key ^= PieceKey(captured, to);
     }
     if (i != 0) {
@@ -226,6 +228,7 @@ bool OpensEnPassant(Square from, Square to, int mover) {
     s.castleRookIndex = static_cast<uint8_t>(i);
     board[rook.to] = board[rook.from];
     board[rook.from] = EMPTY;
+    occupancy[own] ^= SquareBit(rook.from) | SquareBit(rook.to);
     squareEntry[rook.to] = static_cast<uint8_t>(i);
     // A rook beyond the list's capacity has no entry and is not in the key;
     // the sentinel's square stays untouched so that the take-back restores
@@ -256,10 +259,12 @@ bool OpensEnPassant(Square from, Square to, int mover) {
       material.weight[opp] += phaseWeight[PAWN];
       const Square taken = EnPassantVictim(to, own);
       board[taken] = MakePiece(PAWN, opp);
+      occupancy[opp] ^= SquareBit(taken);
       squareEntry[taken] = static_cast<uint8_t>(i);
       if (i != 0) oppList.square[i] = taken;
     } else {
       material.weight[opp] += phaseWeight[TypeOf(s.captured)];
+      occupancy[opp] ^= SquareBit(to);
       squareEntry[to] = static_cast<uint8_t>(i);
     }
     // Index 0 means the piece had no entry; relinking the sentinel would
@@ -281,6 +286,7 @@ bool OpensEnPassant(Square from, Square to, int mover) {
     const CastleRookSquares rook = CastleRook(flags, own);
     board[rook.from] = board[rook.to];
     board[rook.to] = EMPTY;
+    occupancy[own] ^= SquareBit(rook.from) | SquareBit(rook.to);
     squareEntry[rook.from] = s.castleRookIndex;
     if (s.castleRookIndex != 0) ownList.square[s.castleRookIndex] = rook.from;
   }
@@ -318,6 +324,7 @@ void MakeMove(Move move) {
 
   board[to] = piece;
   board[from] = EMPTY;
+  occupancy[own] ^= SquareBit(from) | SquareBit(to);
   ownList.square[idx] = to;
   // The side to move's complement and the lapse of the old en-passant file
   // (entry 0 is 0) come with every move.
@@ -370,6 +377,7 @@ void UnmakeMove(Move move) {
   ownList.square[idx] = from;
   board[from] = piece;
   board[to] = s.captured;
+  occupancy[own] ^= SquareBit(from) | SquareBit(to);
   squareEntry[from] = static_cast<uint8_t>(idx);
   wtm = own;
   hashKey = keyHistory[KEY_HISTORY_PLY0 + ply];

@@ -43,6 +43,7 @@ const char* PositionDifference(const Position& a, const Position& b) {
   }
   for (int sq = 0; sq < BOARD_CELLS; sq++)
     if (a.board[sq] != EMPTY && a.squareEntry[sq] != b.squareEntry[sq]) return "squareEntry";
+  if (!SameArray(a.occupancy, b.occupancy)) return "occupancy";
   if (a.ply != b.ply) return "ply";
   // Records and key slots above the current ply are scratch of moves made
   // and taken back: they describe nothing.
@@ -101,6 +102,12 @@ void IndexSquareEntries() {
   for (const PieceList& list : pieceLists)
     for (int i = list.First(); i != 0; i = list.next[i])
       squareEntry[list.square[i]] = static_cast<uint8_t>(i);
+}
+
+void ComputeOccupancy() {
+  occupancy[BLACK] = occupancy[WHITE] = 0;
+  for (int sq = 0; sq < BOARD_CELLS; sq++)
+    if (OnBoard(sq) && board[sq] != EMPTY) occupancy[ColourOf(board[sq])] |= SquareBit(sq);
 }
 
 void SetKingIters() {

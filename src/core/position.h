@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/bitboard.h"
 #include "core/types.h"
 
 // Value of each piece type on the exchange scale; it orders the piece lists.
@@ -107,6 +108,10 @@ struct Position {
   // empty square holds means nothing. Finds a captured piece or a castling
   // rook without a walk of the list.
   uint8_t squareEntry[BOARD_CELLS];
+  // The squares each colour's pieces stand on, following the board (pieces
+  // beyond a list's capacity included): the generators test whole sets of
+  // target squares against them.
+  Bitboard occupancy[2];
   KingIter kingIter[2];
   BoardState stateRecords[STATE_RECORDS];
   int ply;
@@ -138,6 +143,7 @@ inline PieceCode (&board)[BOARD_CELLS] = position.board;
 inline int& wtm = position.wtm;
 inline PieceList (&pieceLists)[2] = position.pieceLists;
 inline uint8_t (&squareEntry)[BOARD_CELLS] = position.squareEntry;
+inline Bitboard (&occupancy)[2] = position.occupancy;
 inline KingIter (&kingIter)[2] = position.kingIter;
 inline BoardState (&stateRecords)[STATE_RECORDS] = position.stateRecords;
 // stateStack[p] is the record of ply p, for p in -4..99.
@@ -165,5 +171,7 @@ void ComputePawnFile(int file, int colour);
 void RebuildPieceLists();
 // Fills squareEntry from both lists.
 void IndexSquareEntries();
+// Fills occupancy from the board.
+void ComputeOccupancy();
 // Points each colour's king entry at the last entry of its list.
 void SetKingIters();

@@ -48,6 +48,7 @@ void InitStartPosition() {
   reversibleMoves = 0;
   InitPawnFiles();
   IndexSquareEntries();
+  ComputeOccupancy();
   SetKingIters();
   for (int c = 0; c < 2; c++) {
     pawnMin[0][c] = pawnMin[PAWN_FILES - 1][c] = PAWN_MIN_NONE;

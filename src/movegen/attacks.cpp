@@ -1,5 +1,7 @@
 #include "movegen/attacks.h"
 
+#include "movegen/rays.h"
+
 uint8_t attackMask[DIFF_TABLE_SIZE];
 int8_t rayStep[DIFF_TABLE_SIZE];
 uint8_t rayLength[DIFF_TABLE_SIZE];
@@ -68,16 +70,14 @@ bool Attacked(int square, int side) {
 }
 
 bool LineSafe(int origin, int kingSquare, int lineKind) {
-  int step = rayStep[kingSquare - origin + DIFF_OFFSET];
-  int sq = kingSquare;
-  for (int n = 0; n < MAX_RAY_LENGTH; n++) {
-    sq -= step;
-    if (!OnBoard(sq)) return true;
-    PieceCode code = board[sq];
-    if (code == EMPTY) continue;
-    return code != MakePiece(QUEEN, wtm) && code != lineKind + wtm;
-  }
-  return true;
+  // The first piece on the ray from the king through origin, from the
+  // occupied squares.
+  const int outwards = -rayStep[kingSquare - origin + DIFF_OFFSET];
+  const Bitboard met =
+      RAYS[RayOfStep(outwards)][BitIndex(kingSquare)] & (occupancy[BLACK] | occupancy[WHITE]);
+  if (met == 0) return true;
+  const PieceCode code = board[outwards > 0 ? LowestSquare(met) : HighestSquare(met)];
+  return code != MakePiece(QUEEN, wtm) && code != lineKind + wtm;
 }
 
 bool MoveIsLegal(Move move, bool fullTest) {

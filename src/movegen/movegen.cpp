@@ -1,6 +1,7 @@
 #include "movegen/movegen.h"
 
 #include "movegen/attacks.h"
+#include "movegen/rays.h"
 
 namespace {
 
@@ -26,6 +27,16 @@ constexpr CastleSquares CASTLE_SQUARES[2] = {
     {CASTLE_BK, CASTLE_BQ, SQ_E8},
     {CASTLE_WK, CASTLE_WQ, SQ_E1},
 };
+
+// By origin bit: a knight's and a king's targets; by colour, the two
+// squares a pawn captures on.
+constexpr SquareSets KNIGHT_TARGETS = Reach(pieceDirections[KNIGHT], pieceDirCount[KNIGHT], false);
+constexpr SquareSets KING_TARGETS = Reach(pieceDirections[KING], pieceDirCount[KING], false);
+constexpr int8_t PAWN_CAPTURE_STEPS[2][2] = {
+    {PAWN_GEOMETRY[BLACK].captureFirst, PAWN_GEOMETRY[BLACK].captureSecond},
+    {PAWN_GEOMETRY[WHITE].captureFirst, PAWN_GEOMETRY[WHITE].captureSecond}};
+constexpr SquareSets PAWN_TARGETS[2] = {Reach(PAWN_CAPTURE_STEPS[BLACK], 2, false),
+                                        Reach(PAWN_CAPTURE_STEPS[WHITE], 2, false)};
 
 inline bool IsEnemy(PieceCode code, int side) { return code != EMPTY && ColourOf(code) != side; }
 
@@ -69,32 +80,31 @@ void AddPawnMoves(Move* list, int& count, int index, int s, int side) {
   }
 }
 
-// A knight's or king's moves (CAPTURES_ONLY: its captures), its steps in
-// generation order.
-template <bool CAPTURES_ONLY, PieceType TYPE>
+// A knight's or king's moves, its steps in generation order.
+template <PieceType TYPE>
 void AddStepMoves(Move* list, int& count, int index, int s, int side) {
   for (int k = 0; k < pieceDirCount[TYPE]; k++) {
     const int t = s + pieceDirections[TYPE][k];
     if (!OnBoard(t)) continue;
     const PieceCode code = board[t];
     if (code == EMPTY) {
-      if (!CAPTURES_ONLY) Add(list, count, t, index, 0);
+      Add(list, count, t, index, 0);
     } else if (ColourOf(code) != side) {
       Add(list, count, t, index, MOVE_CAPTURE);
     }
   }
 }
 
-// A queen's, rook's or bishop's moves (CAPTURES_ONLY: its captures), ray
-// by ray in generation order, each from the piece outwards.
-template <bool CAPTURES_ONLY, PieceType TYPE>
+// A queen's, rook's or bishop's moves, ray by ray in generation order, each
+// from the piece outwards.
+template <PieceType TYPE>
 void AddSliderMoves(Move* list, int& count, int index, int s, int side) {
   for (int k = 0; k < pieceDirCount[TYPE]; k++) {
     const int step = pieceDirections[TYPE][k];
     for (int t = s + step; OnBoard(t); t += step) {
       const PieceCode code = board[t];
       if (code == EMPTY) {
-        if (!CAPTURES_ONLY) Add(list, count, t, index, 0);
+        Add(list, count, t, index, 0);
         continue;
       }
       if (ColourOf(code) != side) Add(list, count, t, index, MOVE_CAPTURE);
@@ -103,19 +113,91 @@ void AddSliderMoves(Move* list, int& count, int index, int s, int side) {
   }
 }
 
-template <bool CAPTURES_ONLY>
+// A knight's or king's captures. Most of the time no enemy piece stands
+// on any of its targets and the piece is done with one test; otherwise its
+// steps are taken in generation order.
+template <PieceType TYPE>
+void AddStepCaptures(Move* list, int& count, int index, int s, Bitboard enemy) {
+  const SquareSets& reach = TYPE == KNIGHT ? KNIGHT_TARGETS : KING_TARGETS;
+  const Bitboard targets = reach[BitIndex(s)] & enemy;
+  if (targets == 0) return;
+  for (int k = 0; k < pieceDirCount[TYPE]; k++) {
+    const int t = s + pieceDirections[TYPE][k];
+    if (OnBoard(t) && (targets & SquareBit(t))) Add(list, count, t, index, MOVE_CAPTURE);
+  }
+}
+
+// A queen's, rook's or bishop's captures. The first piece on each ray is
+// found among the occupied squares, on all rays at once; most of the time
+// none of them is an enemy and the piece is done. Otherwise each ray holds
+// at most one of the captures, taken ray by ray in generation order.
+template <PieceType TYPE>
+void AddSliderCaptures(Move* list, int& count, int index, int s, Bitboard occupied,
+                       Bitboard enemy) {
+  const int from = BitIndex(s);
+  Bitboard firstMet = 0;
+  for (int k = 0; k < pieceDirCount[TYPE]; k++) {
+    const int step = pieceDirections[TYPE][k];
+    firstMet |= NearestOnRay(RAYS[RayOfStep(step)][from] & occupied, step);
+  }
+  const Bitboard targets = firstMet & enemy;
+  if (targets == 0) return;
+  for (int k = 0; k < pieceDirCount[TYPE]; k++) {
+    const Bitboard target = targets & RAYS[RayOfStep(pieceDirections[TYPE][k])][from];
+    if (target) Add(list, count, LowestSquare(target), index, MOVE_CAPTURE);
+  }
+}
+
+// The captures (en passant included) and queen promotions of the side to
+// move, piece by piece in list order. Pawns come first in the list and take
+// a loop of their own: most have nothing to take, no enemy piece on either
+// capture square, and are passed at once, unless they stand where they may
+// also promote or take en passant.
+int AddCaptures(Move* list) {
+  int count = 0;
+  const int side = wtm;
+  const PieceList& pieces = pieceLists[side];
+  const Bitboard enemy = occupancy[1 - side];
+  const Bitboard occupied = occupancy[side] | enemy;
+  const PawnGeometry& g = PAWN_GEOMETRY[side];
+  const Bitboard pawnsToTry = RankSquares(g.promotionRank) |
+                              (stateStack[ply].epFile != 0 ? RankSquares(g.enPassantRank) : 0);
+  const SquareSets& pawnTargets = PAWN_TARGETS[side];
+  int i = pieces.First();
+  for (; i != 0; i = pieces.next[i]) {
+    const int s = pieces.square[i];
+    if (!IsPawn(board[s])) break;
+    if ((pawnTargets[BitIndex(s)] & enemy) == 0 && (SquareBit(s) & pawnsToTry) == 0) continue;
+    AddPawnMoves<true>(list, count, i, s, side);
+  }
+  for (; i != 0; i = pieces.next[i]) {
+    const int s = pieces.square[i];
+    switch (TypeOf(board[s])) {
+      case PAWN: AddPawnMoves<true>(list, count, i, s, side); break;
+      case KNIGHT: AddStepCaptures<KNIGHT>(list, count, i, s, enemy); break;
+      case BISHOP: AddSliderCaptures<BISHOP>(list, count, i, s, occupied, enemy); break;
+      case ROOK: AddSliderCaptures<ROOK>(list, count, i, s, occupied, enemy); break;
+      case QUEEN: AddSliderCaptures<QUEEN>(list, count, i, s, occupied, enemy); break;
+      case KING: AddStepCaptures<KING>(list, count, i, s, enemy); break;
+      default: break;
+    }
+  }
+  return count;
+}
+
+// Every piece's moves, in list order.
 int AddPieceMoves(Move* list, int count) {
   const int side = wtm;
   const PieceList& pieces = pieceLists[side];
   for (int i = pieces.First(); i != 0; i = pieces.next[i]) {
     const int s = pieces.square[i];
     switch (TypeOf(board[s])) {
-      case PAWN: AddPawnMoves<CAPTURES_ONLY>(list, count, i, s, side); break;
-      case KNIGHT: AddStepMoves<CAPTURES_ONLY, KNIGHT>(list, count, i, s, side); break;
-      case BISHOP: AddSliderMoves<CAPTURES_ONLY, BISHOP>(list, count, i, s, side); break;
-      case ROOK: AddSliderMoves<CAPTURES_ONLY, ROOK>(list, count, i, s, side); break;
-      case QUEEN: AddSliderMoves<CAPTURES_ONLY, QUEEN>(list, count, i, s, side); break;
-      case KING: AddStepMoves<CAPTURES_ONLY, KING>(list, count, i, s, side); break;
+      case PAWN: AddPawnMoves<false>(list, count, i, s, side); break;
+      case KNIGHT: AddStepMoves<KNIGHT>(list, count, i, s, side); break;
+      case BISHOP: AddSliderMoves<BISHOP>(list, count, i, s, side); break;
+      case ROOK: AddSliderMoves<ROOK>(list, count, i, s, side); break;
+      case QUEEN: AddSliderMoves<QUEEN>(list, count, i, s, side); break;
+      case KING: AddStepMoves<KING>(list, count, i, s, side); break;
       default: break;
     }
   }
@@ -155,7 +237,7 @@ void GenerateCastles(Move* list, int& count) { GenerateCastlesFor(wtm, list, cou
 int GenerateMoves(MoveList& list) {
   int count = 0;
   GenerateCastles(list, count);
-  return AddPieceMoves<false>(list, count);
+  return AddPieceMoves(list, count);
 }
 
-int GenerateCaptures(MoveList& list) { return AddPieceMoves<true>(list, 0); }
+int GenerateCaptures(MoveList& list) { return AddCaptures(list); }

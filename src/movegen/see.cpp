@@ -26,9 +26,12 @@ int ListedSquare(const PieceList& list, int index) {
   return OnBoard(sq) ? sq : -1;
 }
 
-// Taking a capturer out of the exchange: off the board and out of its list,
-// its own links kept so that putting it back relinks it in place.
+// Taking a capturer out of the exchange: off the board, its occupancy set
+// and its list, its own links kept so that putting it back relinks it in
+// place. Nothing in an exchange reads the occupancy sets, but they follow
+// the board wherever it changes.
 void Lift(PieceList& list, int index, int sq) {
+  occupancy[ColourOf(board[sq])] ^= SquareBit(sq);
   board[sq] = EMPTY;
   list.Unlink(index);
   list.count--;
@@ -38,6 +41,7 @@ void Drop(PieceList& list, int index, int sq, PieceCode code) {
   list.Relink(index);
   list.count++;
   board[sq] = code;
+  occupancy[ColourOf(code)] ^= SquareBit(sq);
 }
 
 }  // namespace

@@ -66,4 +66,33 @@ TEST(ConsistencyTest, SquareEntryAstrayIsReported) {
   EXPECT_TRUE(PositionIsConsistent(&why)) << why;
 }
 
+// The generators read the occupancy sets instead of the board: a square
+// missing from its colour's set, one set on an empty square or in the other
+// colour's set, is reported.
+TEST(ConsistencyTest, OccupancyAstrayIsReported) {
+  struct Case {
+    int colour;
+    const char* square;
+    const char* why;
+  };
+  const Case cases[] = {
+      {WHITE, "a1", "white occupancy disagrees with the board"},  // the white queen's
+      {WHITE, "d4", "white occupancy disagrees with the board"},  // empty
+      {BLACK, "a1", "black occupancy disagrees with the board"},  // White's piece
+      {BLACK, "e8", "black occupancy disagrees with the board"},  // the black king's
+  };
+  NewGame();
+  ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.square);
+    const Square sq = MakeSquare(c.square[0] - 'a', c.square[1] - '1');
+    std::string why;
+    occupancy[c.colour] ^= SquareBit(sq);
+    EXPECT_FALSE(PositionIsConsistent(&why));
+    EXPECT_EQ(why, c.why);
+    ComputeOccupancy();
+    EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+  }
+}
+
 }  // namespace
