@@ -32,9 +32,7 @@ size_t MappedBytes(size_t slots) { return slots * sizeof(TranspositionTable::Slo
 
 }  // namespace
 
-// Zeroed memory is an empty table (stamp 0 is never live). Each page is
-// touched once here, at resize, so that the system's first touch of a page
-// falls to no search and the engine's memory stays as it is from then on.
+// Zeroed memory is an empty table (stamp 0 is never live).
 TranspositionTable::Slot* TranspositionTable::AllocateBlock(size_t slots, void*& base) {
 #if defined(__linux__)
   base =
@@ -42,12 +40,27 @@ TranspositionTable::Slot* TranspositionTable::AllocateBlock(size_t slots, void*&
   if (base == MAP_FAILED) return nullptr;
   const uintptr_t start = (reinterpret_cast<uintptr_t>(base) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
   madvise(reinterpret_cast<void*>(start), slots * sizeof(Slot), MADV_HUGEPAGE);
-  volatile char* bytes = reinterpret_cast<volatile char*>(start);
-  for (size_t offset = 0; offset < slots * sizeof(Slot); offset += SMALL_PAGE) bytes[offset] = 0;
   return reinterpret_cast<Slot*>(start);
 #else
   base = std::calloc(slots, sizeof(Slot));
   return static_cast<Slot*>(base);
+#endif
+}
+
+// Each page is touched once, at resize, so that the system's first touch of
+// a page falls to no search and the engine's memory stays as it is from
+// then on. Done once the old block is gone, so that the two are never both
+// in memory.
+void TranspositionTable::TouchBlock(Slot* block, size_t slots) {
+#if defined(__linux__)
+  // A write that leaves the byte as it is (entries may stand there already),
+  // so the system maps the page at once for writing.
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(block);
+  for (size_t offset = 0; offset < slots * sizeof(Slot); offset += SMALL_PAGE)
+    __atomic_fetch_or(bytes + offset, static_cast<unsigned char>(0), __ATOMIC_RELAXED);
+#else
+  (void)block;
+  (void)slots;
 #endif
 }
 
@@ -75,6 +88,8 @@ bool TranspositionTable::Reserve(size_t entries) {
     return false;
   size_t slots = FRONT_SLOTS;
   while (slots < needed * MAX_LOAD_DIVISOR) slots *= 2;
+  // The block there is already has that size: nothing to move.
+  if (slots_ && slots == slotCount_) return true;
   void* base = nullptr;
   Slot* block = AllocateBlock(slots, base);
   if (!block) return false;
@@ -100,6 +115,7 @@ bool TranspositionTable::Reserve(size_t entries) {
     slots_[j].meta = static_cast<uint16_t>((slot.meta & FIELDS_MASK) | (stamp_ << STAMP_SHIFT));
   }
   FreeBlock(oldBase, oldCount);
+  TouchBlock(slots_, slotCount_);
   return true;
 }
 

@@ -108,6 +108,7 @@ class TranspositionTable {
   // The block and what to hand back to free it.
   static Slot* AllocateBlock(size_t slots, void*& base);
   static void FreeBlock(void* base, size_t slots);
+  static void TouchBlock(Slot* block, size_t slots);
 
   Slot* slots_ = nullptr;
   void* blockBase_ = nullptr;
