@@ -69,7 +69,7 @@ bool Attacked(int square, int side) {
   return false;
 }
 
-bool LineSafe(int origin, int kingSquare, int lineKind) {
+bool LineSafeFrom(int origin, int kingSquare, int lineKind, int attacker) {
   // The first piece on the ray from the king through origin, from the
   // occupied squares.
   const int outwards = -rayStep[kingSquare - origin + DIFF_OFFSET];
@@ -77,7 +77,7 @@ bool LineSafe(int origin, int kingSquare, int lineKind) {
       RAYS[RayOfStep(outwards)][BitIndex(kingSquare)] & (occupancy[BLACK] | occupancy[WHITE]);
   if (met == 0) return true;
   const PieceCode code = board[outwards > 0 ? LowestSquare(met) : HighestSquare(met)];
-  return code != MakePiece(QUEEN, wtm) && code != lineKind + wtm;
+  return code != MakePiece(QUEEN, attacker) && code != lineKind + attacker;
 }
 
 bool MoveIsLegal(Move move, bool fullTest) {
@@ -88,8 +88,6 @@ bool MoveIsLegal(Move move, bool fullTest) {
     return !Attacked(kingSquare, wtm);
   // Only a line through the vacated square can have opened onto the king.
   int origin = stateStack[ply].from;
-  uint8_t lines = AttackMaskOf(origin, kingSquare);
-  if (lines & AttackBit(ROOK)) return LineSafe(origin, kingSquare, LINE_ORTHOGONAL);
-  if (lines & AttackBit(BISHOP)) return LineSafe(origin, kingSquare, LINE_DIAGONAL);
-  return true;
+  const int kind = LineKindOf(origin, kingSquare);
+  return kind == 0 || LineSafe(origin, kingSquare, kind);
 }

@@ -76,9 +76,29 @@ bool PathClear(Square from, Square to);
 constexpr int LINE_ORTHOGONAL = MakePiece(ROOK, BLACK);
 constexpr int LINE_DIAGONAL = MakePiece(BISHOP, BLACK);
 
+// The kind of line origin and the king share: LINE_ORTHOGONAL,
+// LINE_DIAGONAL, or 0 when they share none.
+inline int LineKindOf(int origin, int kingSquare) {
+  const uint8_t lines = AttackMaskOf(origin, kingSquare);
+  return (lines & AttackBit(ROOK))     ? LINE_ORTHOGONAL
+         : (lines & AttackBit(BISHOP)) ? LINE_DIAGONAL
+                                       : 0;
+}
+
 // Walks from the king away from the vacated square origin: false when the
-// first piece met is a queen of the side to move or its slider of lineKind.
-bool LineSafe(int origin, int kingSquare, int lineKind);
+// first piece met is a queen of attacker or its slider of lineKind.
+bool LineSafeFrom(int origin, int kingSquare, int lineKind, int attacker);
+// The same with the side to move as the attacker, as after the mover's move.
+inline bool LineSafe(int origin, int kingSquare, int lineKind) {
+  return LineSafeFrom(origin, kingSquare, lineKind, wtm);
+}
+
+// The steps from a square to the squares a pawn of each colour attacks it
+// from: a white pawn attacks from below, a black one from above.
+constexpr int PAWN_ATTACK_FROM[2][2] = {
+    {15, 17},    // black
+    {-17, -15},  // white
+};
 // After MakeMove(move): true when the mover's king is not attacked.
 // fullTest forces the full attack test (the mover was in check).
 bool MoveIsLegal(Move move, bool fullTest);

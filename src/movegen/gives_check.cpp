@@ -8,14 +8,6 @@ namespace {
 constexpr unsigned SECOND_PIECE_MOVES =
     MOVE_PROMO_MASK | MOVE_CASTLE_K | MOVE_CASTLE_Q | MOVE_EN_PASSANT;
 
-// Whether a pawn of colour on from attacks target, as the attack test sees
-// pawns: a white pawn from below, a black one from above.
-bool PawnAttacks(int from, int target, int colour) {
-  if (colour == WHITE)
-    return (target > 14 && from == target - 15) || (target > 16 && from == target - 17);
-  return from == target + 15 || from == target + 17;
-}
-
 }  // namespace
 
 bool MoveGaveCheck(Move move) {
@@ -28,7 +20,8 @@ bool MoveGaveCheck(Move move) {
   const Square to = MoveTo(move);
   const PieceType type = TypeOf(board[to]);
   if (type == PAWN) {
-    if (PawnAttacks(to, king, attacker)) return true;
+    for (int step : PAWN_ATTACK_FROM[attacker])
+      if (to == king + step) return true;
   } else if (AttackMaskOf(to, king) & AttackBit(type)) {
     if (!sliderFlag[type] || PathClear(to, static_cast<Square>(king))) return true;
   }
@@ -38,17 +31,8 @@ bool MoveGaveCheck(Move move) {
   // piece did, so any attacker found now was uncovered by this move (or is
   // the mover itself, found above).
   const Square from = stateStack[ply].from;
-  const uint8_t lines = AttackMaskOf(king, from);
-  const PieceType lineSlider = (lines & AttackBit(ROOK))     ? ROOK
-                               : (lines & AttackBit(BISHOP)) ? BISHOP
-                                                             : NO_TYPE;
-  if (lineSlider == NO_TYPE) return false;
-  const int step = rayStep[from - king + DIFF_OFFSET];
-  int sq = king + step;
-  while (OnBoard(sq) && board[sq] == EMPTY) sq += step;
-  if (!OnBoard(sq)) return false;
-  const PieceCode code = board[sq];
-  return code == MakePiece(QUEEN, attacker) || code == MakePiece(lineSlider, attacker);
+  const int kind = LineKindOf(from, king);
+  return kind != 0 && !LineSafeFrom(from, king, kind, attacker);
 }
 
 bool EveryPieceListed() {

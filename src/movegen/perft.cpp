@@ -29,11 +29,9 @@ void Perft(int depth, uint64_t& leaves) {
       MakeMove(move);
       legal = MoveIsLegal(move, inCheck);
     } else {
-      const uint8_t lines = AttackMaskOf(from, kingSquare);
+      const int kind = LineKindOf(from, kingSquare);
       MakeMove(move);
-      legal = (lines & AttackBit(ROOK))     ? LineSafe(from, kingSquare, LINE_ORTHOGONAL)
-              : (lines & AttackBit(BISHOP)) ? LineSafe(from, kingSquare, LINE_DIAGONAL)
-                                            : true;
+      legal = kind == 0 || LineSafe(from, kingSquare, kind);
     }
     if (legal) {
       if (depth > 1)

@@ -5,13 +5,6 @@
 
 namespace {
 
-// Pawn capture steps towards square, seen from the attacking pawn: a white
-// pawn attacks from below, a black one from above.
-constexpr int PAWN_ATTACK_FROM[2][2] = {
-    {15, 17},    // black
-    {-17, -15},  // white
-};
-
 // An exchange that has already cost the capturing side more than this is
 // not worth following further for the side that started it.
 constexpr int16_t SEE_PRUNE_LOSS = -2;

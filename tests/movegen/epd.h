@@ -46,3 +46,11 @@ inline const std::vector<PerftCase>& PerftSuite() {
   static const std::vector<PerftCase> suite = ReadPerftSuite(VORPEL_PERFT_EPD);
   return suite;
 }
+
+// The depth a walk of c's tree goes to within a budget of leaves: the
+// deepest whose count stays within it, and at least 1.
+inline int DepthWithin(const PerftCase& c, uint64_t budget) {
+  int depth = 1;
+  while (depth < static_cast<int>(c.counts.size()) && c.counts[depth] <= budget) depth++;
+  return depth;
+}

@@ -74,9 +74,7 @@ TEST_P(MakeWalkTest, EveryStepKeepsThePositionWhole) {
   const PerftCase& c = PerftSuite()[GetParam()];
   NewGame();
   SetFen(c.fen);
-  int depth = 1;
-  while (depth < static_cast<int>(c.counts.size()) && c.counts[depth] <= WALK_BUDGET) depth++;
-  EXPECT_EQ(Walk(depth, c.name + ":"), "");
+  EXPECT_EQ(Walk(DepthWithin(c, WALK_BUDGET), c.name + ":"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, MakeWalkTest, ::testing::Range<size_t>(0, PerftSuite().size()));
