@@ -104,7 +104,7 @@ bool TranspositionTable::Reserve(size_t entries) {
   stamp_ = 1;
   touched_ = 0;
   size_t front = FRONT_SLOTS;
-  while (front < count_ * MAX_LOAD_DIVISOR) front *= 2;
+  while (!FrontHolds(front, count_)) front *= 2;
   UseFront(front);
   for (size_t i = 0; i < oldUsed; i++) {
     Slot& slot = old[i];
@@ -186,7 +186,7 @@ void TranspositionTable::Grow() {
 }
 
 void TranspositionTable::Insert(uint64_t key, const HashEntry& entry) {
-  if ((count_ + 1) * MAX_LOAD_DIVISOR > used_ && used_ < slotCount_) Grow();
+  if (!FrontHolds(used_, count_ + 1) && used_ < slotCount_) Grow();
   size_t i = Home(key);
   while (Stamp(slots_[i]) == stamp_) i = (i + 1) & mask_;
   slots_[i].key = key;

@@ -80,9 +80,18 @@ class TranspositionTable {
   }
 
  private:
-  // At most one slot in two is used, so probe runs stay short and every
-  // run ends at a free slot.
+  // At most one slot in two of the block is used, so probe runs stay short
+  // and every run ends at a free slot.
   static constexpr size_t MAX_LOAD_DIVISOR = 2;
+  // The part in use is filled to three slots in four before it doubles:
+  // a search's entries then spread over fewer cache lines, more of which
+  // stay in the caches, and probe runs are still short at that load.
+  static constexpr size_t FRONT_LOAD_NUM = 3;
+  static constexpr size_t FRONT_LOAD_DEN = 4;
+  // Whether a front of `slots` slots may hold `entries` entries.
+  static bool FrontHolds(size_t slots, size_t entries) {
+    return entries * FRONT_LOAD_DEN <= slots * FRONT_LOAD_NUM;
+  }
   // A search starts on this many slots at the front of the block.
   static constexpr size_t FRONT_SLOTS = size_t{1} << 15;
   static constexpr unsigned STAMP_SHIFT = 9;  // above depth (7 bits) and bound (2)
