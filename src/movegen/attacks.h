@@ -102,3 +102,18 @@ constexpr int PAWN_ATTACK_FROM[2][2] = {
 // After MakeMove(move): true when the mover's king is not attacked.
 // fullTest forces the full attack test (the mover was in check).
 bool MoveIsLegal(Move move, bool fullTest);
+
+// MoveIsLegal's answer with the mover's king square looked up once for the
+// node, before the move (KingSquareOf(mover) then). A move of any piece
+// but a king leaves the king's entry, its square and the king on it as
+// they were, so only a line from the vacated square to the king can have
+// opened. King moves, en passant, a mover in check and a side without a
+// king are left to MoveIsLegal.
+inline bool MoveIsLegalFor(Move move, bool fullTest, int kingBefore) {
+  if (kingBefore == NO_KING_SQUARE || fullTest || TypeOf(board[MoveTo(move)]) == KING ||
+      (MoveFlags(move) & MOVE_EN_PASSANT))
+    return MoveIsLegal(move, fullTest);
+  const int origin = stateStack[ply].from;
+  const int kind = LineKindOf(origin, kingBefore);
+  return kind == 0 || LineSafe(origin, kingBefore, kind);
+}

@@ -8,11 +8,9 @@ namespace {
 constexpr unsigned SECOND_PIECE_MOVES =
     MOVE_PROMO_MASK | MOVE_CASTLE_K | MOVE_CASTLE_Q | MOVE_EN_PASSANT;
 
-}  // namespace
-
-bool MoveGaveCheck(Move move) {
-  if (MoveFlags(move) & SECOND_PIECE_MOVES) return SideToMoveInCheck();
-  const int king = KingSquareOf(wtm);
+// The test proper, with king the side to move's king square after the
+// move, for a move that moves no second piece.
+bool MovedPieceChecks(Move move, int king) {
   if (king == NO_KING_SQUARE) return false;
   const int attacker = 1 - wtm;
 
@@ -33,6 +31,18 @@ bool MoveGaveCheck(Move move) {
   const Square from = stateStack[ply].from;
   const int kind = LineKindOf(from, king);
   return kind != 0 && !LineSafeFrom(from, king, kind, attacker);
+}
+
+}  // namespace
+
+bool MoveGaveCheck(Move move) {
+  if (MoveFlags(move) & SECOND_PIECE_MOVES) return SideToMoveInCheck();
+  return MovedPieceChecks(move, KingSquareOf(wtm));
+}
+
+bool MoveGaveCheckTo(Move move, int kingBefore) {
+  if (MoveFlags(move) & SECOND_PIECE_MOVES) return SideToMoveInCheck();
+  return MovedPieceChecks(move, MoveTo(move) == kingBefore ? NO_KING_SQUARE : kingBefore);
 }
 
 bool EveryPieceListed() {

@@ -11,6 +11,10 @@
 // every piece on the board has a list entry. Castling, en passant and
 // promotions, which move or remove a second piece, take the full test.
 bool MoveGaveCheck(Move move);
+// The same with the king square of the side to move looked up once for the
+// node, before the move (KingSquareOf of the mover's opponent then): a move
+// that checks no second piece changes it only by taking that king.
+bool MoveGaveCheckTo(Move move, int kingBefore);
 
 // Whether every piece on the board has an entry in its colour's list, as
 // in any position with at most PieceList::MAX_PIECES pieces a side. Once

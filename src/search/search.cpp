@@ -189,6 +189,10 @@ int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced, KnownCheck c
   Move move = MOVE_NONE;
   Move firstMove = MOVE_NONE;
   PickList list;
+  // The kings' squares, the same after every move but a king's: looked up
+  // once for the legality and check tests of the whole loop.
+  const int ownKing = KingSquareOf(side);
+  const int theirKing = KingSquareOf(1 - side);
   for (unsigned i = 0;;) {
     // 10.1 The picker hands out the table move first, then the list by score.
     move = PickMove(list, i, count, found, entry, side, false);
@@ -198,7 +202,7 @@ int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced, KnownCheck c
     //      slot is fetched meanwhile.
     MakeMove(move);
     PrefetchHash(hashKey);
-    if (!MoveIsLegal(move, inCheck)) {
+    if (!MoveIsLegalFor(move, inCheck, ownKing)) {
       UnmakeMove(move);
     } else {
       // 10.3 The child's stand pat and futility read the sums.
@@ -208,7 +212,7 @@ int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced, KnownCheck c
       // 10.5 The child learns from the move whether it is in check: this
       //      side's reply to a legal position left the opponent unchecked.
       const KnownCheck check = !checksFromMoves      ? KnownCheck::UNKNOWN
-                               : MoveGaveCheck(move) ? KnownCheck::YES
+                               : MoveGaveCheckTo(move, theirKing) ? KnownCheck::YES
                                                      : KnownCheck::NO;
       // 10.6 The first move with the full window; the others with a zero
       //      window first, again in full only when they beat alpha.

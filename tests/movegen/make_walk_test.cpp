@@ -1,7 +1,8 @@
 // Walks the legal move tree of the perft suite a few plies deep and checks
-// the whole position at every step: after each MakeMove the key and every
-// invariant and the check it gives, after each FastEvalUpdate the sums, after each UnmakeMove the
-// position as it was before the move.
+// the whole position at every step: after each MakeMove the key, every
+// invariant, the move's legality and the check it gives (also as told with
+// the kings looked up before the move), after each FastEvalUpdate the sums,
+// after each UnmakeMove the position as it was before the move.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +30,7 @@ constexpr uint64_t WALK_BUDGET = 5000;
 // Returns "" or the first fault found, with the line of moves leading to it.
 std::string Walk(int depth, const std::string& line) {
   const int king = KingSquareOf(wtm);
+  const int theirKing = KingSquareOf(1 - wtm);
   const bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
   stateStack[ply].savedValOpn = valOpn;
   stateStack[ply].savedValEnd = valEnd;
@@ -44,11 +46,16 @@ std::string Walk(int depth, const std::string& line) {
     std::string why;
     if (hashKey != CalcHashKey()) return here + ": key differs from CalcHashKey";
     if (!PositionIsConsistent(&why)) return here + ": " + why;
-    if (MoveIsLegal(move, inCheck)) {
+    const bool legal = MoveIsLegal(move, inCheck);
+    if (MoveIsLegalFor(move, inCheck, king) != legal)
+      return here + ": legality with the king looked up before the move differs";
+    if (legal) {
       // The walk plays legal moves from legal positions only, where the
       // check a move gives can be told from the move.
       if (MoveGaveCheck(move) != SideToMoveInCheck())
         return here + ": the check told from the move differs from the attack test";
+      if (MoveGaveCheckTo(move, theirKing) != SideToMoveInCheck())
+        return here + ": the check told with the king looked up before the move differs";
       FastEvalUpdate(move);
       const int16_t fastOpn = valOpn, fastEnd = valEnd;
       ComputeEvalSums();
