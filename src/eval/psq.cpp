@@ -1,14 +1,16 @@
 // Material and piece-square values, and the running sums built from them.
 #include "eval/psq.h"
 
+#include <array>
+
 #include "core/position.h"
 #include "core/zobrist.h"
 
-const int16_t materialOpn[PIECE_TYPES] = {0, 0, 1200, 600, 405, 395, 100};
-const int16_t materialEnd[PIECE_TYPES] = {0, 0, 1200, 600, 405, 395, 125};
+constexpr int16_t materialOpn[PIECE_TYPES] = {0, 0, 1200, 600, 405, 395, 100};
+constexpr int16_t materialEnd[PIECE_TYPES] = {0, 0, 1200, 600, 405, 395, 125};
 
 // clang-format off
-const int8_t pieceSquareTable[PIECE_TYPES][PSQ_ENTRIES] = {
+constexpr int8_t pieceSquareTable[PIECE_TYPES][PSQ_ENTRIES] = {
     {},  // no piece
     {
         // king, opening
@@ -137,12 +139,41 @@ int8_t kingDistance[KING_DISTANCE_ENTRIES];
 
 namespace {
 
-int OpeningValue(PieceType type, int index) { return pieceSquareTable[type][index]; }
-int EndgameValue(PieceType type, int index) { return pieceSquareTable[type][PSQ_HALF + index]; }
+constexpr int OpeningValue(PieceType type, int index) { return pieceSquareTable[type][index]; }
+constexpr int EndgameValue(PieceType type, int index) {
+  return pieceSquareTable[type][PSQ_HALF + index];
+}
 
 // A piece's contribution from its owner's side.
-int PieceOpn(PieceType type, int index) { return OpeningValue(type, index) + materialOpn[type]; }
-int PieceEnd(PieceType type, int index) { return EndgameValue(type, index) + materialEnd[type]; }
+constexpr int PieceOpn(PieceType type, int index) {
+  return OpeningValue(type, index) + materialOpn[type];
+}
+constexpr int PieceEnd(PieceType type, int index) {
+  return EndgameValue(type, index) + materialEnd[type];
+}
+
+// What a piece adds to both sums where it stands, signed White minus Black:
+// by piece code (0, the empty cell, adds nothing) and 0x88 square. The sums
+// wrap at 16 bits, so a move's update is the entries of the squares its
+// pieces arrive on less those of the squares they leave, in any order.
+struct SumShare {
+  int16_t opn, end;
+};
+constexpr std::array<std::array<SumShare, BOARD_CELLS>, PIECE_CODE_MAX + 1> SUM_SHARE = [] {
+  std::array<std::array<SumShare, BOARD_CELLS>, PIECE_CODE_MAX + 1> share{};
+  for (int code = PIECE_CODE_MIN; code <= PIECE_CODE_MAX; code++) {
+    const PieceType type = TypeOf(static_cast<PieceCode>(code));
+    const int colour = ColourOf(static_cast<PieceCode>(code));
+    const int sign = colour == WHITE ? 1 : -1;
+    for (int sq = 0; sq < BOARD_CELLS; sq++) {
+      if (!OnBoard(sq)) continue;
+      const int index = PsqIndex(sq, colour);
+      share[code][sq] = {static_cast<int16_t>(sign * PieceOpn(type, index)),
+                         static_cast<int16_t>(sign * PieceEnd(type, index))};
+    }
+  }
+  return share;
+}();
 
 void InitKingDistance() {
   for (int i = 0; i < KING_DISTANCE_ENTRIES; i++)
@@ -169,51 +200,34 @@ void ComputeEvalSums() {
 }
 
 void FastEvalUpdate(Move move) {
-  const int mover = 1 - wtm;
   const BoardState& s = stateStack[ply];
   const Square to = MoveTo(move);
   const Square from = s.from;
   const unsigned flags = MoveFlags(move);
-  const int toIndex = PsqIndex(to, mover);
-  const int fromIndex = PsqIndex(from, mover);
-  // The same square from the other side: rows mirror, files stay.
-  const int toIndexOpp = PsqIndex(to, 1 - mover);
-  int dOpn = 0, dEnd = 0;
+  const PieceCode arrived = board[to];
+  const int mover = 1 - wtm;
+  // A promotion's pawn leaves, the new piece arrives.
+  const PieceCode left = (flags & MOVE_PROMO_MASK) ? MakePiece(PAWN, mover) : arrived;
+  const SumShare& on = SUM_SHARE[arrived][to];
+  const SumShare& off = SUM_SHARE[left][from];
+  int opn = on.opn - off.opn, end = on.end - off.end;
 
-  if (const unsigned promo = flags & MOVE_PROMO_MASK) {
-    // Valued on the from-square here; the move below carries it to the
-    // destination.
-    const PieceType type = TypeOf(PROMO_BLACK_CODE[promo]);
-    dOpn = PieceOpn(type, fromIndex) - PieceOpn(PAWN, fromIndex);
-    dEnd = PieceEnd(type, fromIndex) - PieceEnd(PAWN, fromIndex);
-  }
   if (flags & MOVE_CAPTURE) {
-    if (flags & MOVE_EN_PASSANT) {
-      // The pawn taken stood beside the from-square, on the destination's file.
-      const int index = PsqIndex(MakeSquare(FileOf(to), RankOf(from)), 1 - mover);
-      dOpn += PieceOpn(PAWN, index);
-      dEnd += PieceEnd(PAWN, index);
-    } else {
-      const PieceType taken = TypeOf(s.captured);
-      dOpn += PieceOpn(taken, toIndexOpp);
-      dEnd += PieceEnd(taken, toIndexOpp);
-    }
+    // The pawn taken en passant stood beside the from-square, on the
+    // destination's file.
+    const SumShare& taken = (flags & MOVE_EN_PASSANT)
+                                ? SUM_SHARE[MakePiece(PAWN, 1 - mover)]
+                                           [MakeSquare(FileOf(to), RankOf(from))]
+                                : SUM_SHARE[s.captured][to];
+    opn -= taken.opn;
+    end -= taken.end;
   } else if (flags & (MOVE_CASTLE_K | MOVE_CASTLE_Q)) {
     // The rook's step along the mover's own first rank.
     const CastleRookSquares rook = CastleRook(flags, mover);
-    const int rookFrom = PsqIndex(rook.from, mover), rookTo = PsqIndex(rook.to, mover);
-    dOpn += OpeningValue(ROOK, rookTo) - OpeningValue(ROOK, rookFrom);
-    dEnd += EndgameValue(ROOK, rookTo) - EndgameValue(ROOK, rookFrom);
+    const auto& rooks = SUM_SHARE[MakePiece(ROOK, mover)];
+    opn += rooks[rook.to].opn - rooks[rook.from].opn;
+    end += rooks[rook.to].end - rooks[rook.from].end;
   }
-  const PieceType moved = TypeOf(board[to]);
-  dOpn += OpeningValue(moved, toIndex) - OpeningValue(moved, fromIndex);
-  dEnd += EndgameValue(moved, toIndex) - EndgameValue(moved, fromIndex);
-
-  if (mover == WHITE) {
-    valOpn = static_cast<int16_t>(valOpn + dOpn);
-    valEnd = static_cast<int16_t>(valEnd + dEnd);
-  } else {
-    valOpn = static_cast<int16_t>(valOpn - dOpn);
-    valEnd = static_cast<int16_t>(valEnd - dEnd);
-  }
+  valOpn = static_cast<int16_t>(valOpn + opn);
+  valEnd = static_cast<int16_t>(valEnd + end);
 }
