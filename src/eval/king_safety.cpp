@@ -70,19 +70,34 @@ constexpr std::array<uint16_t, 3 * CODES> ATTACK = [] {
   return attack;
 }();
 
+// By the king's bit number: the squares close enough to it to put a piece
+// in a row that counts.
+constexpr std::array<Bitboard, BOARD_SQUARES> ZONE = [] {
+  std::array<Bitboard, BOARD_SQUARES> zone{};
+  for (int k = 0; k < BOARD_SQUARES; k++)
+    for (int t = 0; t < BOARD_SQUARES; t++)
+      if (REACH[REACH_OFFSET + SquareOfBit(t) - SquareOfBit(k)] != OUT_OF_REACH)
+        zone[k] |= Bitboard{1} << t;
+  return zone;
+}();
+
 // Weight of the enemy's pieces near our king (pawns not counted), squared
 // into a penalty; a lone attacker counts half.
 int AttackPenalty(int kingSq, int them) {
-  const PieceList& list = pieceLists[them];
   const uint8_t* reach = REACH.data() + REACH_OFFSET - kingSq;
-  // Walk from the piece below their king down to their pawns. Without a
-  // king of theirs at the king entry, the last entry is a piece and counts.
-  int start = KingSquareOf(them) != NO_KING_SQUARE ? list.prev[kingIter[them].index] : list.Last();
+  // The enemy's listed pieces other than its king: a piece beyond its
+  // list's capacity (entry 0) is not one of them, and without a king of
+  // theirs at the king entry that entry holds a piece, which counts. Only
+  // those close to our king add anything, and they are found from the
+  // occupied squares, in no particular order: the sum is the same.
+  const int theirKing = KingSquareOf(them);
+  Bitboard near = ZONE[BitIndex(kingSq)] & occupancy[them];
+  if (theirKing != NO_KING_SQUARE) near &= ~SquareBit(theirKing);
   unsigned sum = 0;
-  for (int i = start; i != 0; i = list.prev[i]) {
-    const Square sq = list.square[i];
+  for (; near != 0; near &= near - 1) {
+    const Square sq = LowestSquare(near);
     const PieceCode code = board[sq];
-    if (IsPawn(code)) break;
+    if (IsPawn(code) || squareEntry[sq] == 0) continue;
     sum += ATTACK[reach[sq] + code];
   }
   const int n = static_cast<int>(sum >> ATTACKER_SHIFT), w = static_cast<int>(sum & WEIGHT_MASK);
