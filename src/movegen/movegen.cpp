@@ -1,22 +1,14 @@
 #include "movegen/movegen.h"
 
 #include "movegen/attacks.h"
+#include "movegen/move_walk.h"
 #include "movegen/rays.h"
 
 namespace {
 
-struct PawnGeometry {
-  int forward;       // one step towards promotion
-  int captureFirst;  // the capture steps, in generation order
-  int captureSecond;
-  int startRank;      // rank of the double step
-  int promotionRank;  // rank from which every move promotes
-  int enPassantRank;  // rank from which en passant captures
-};
-constexpr PawnGeometry PAWN_GEOMETRY[2] = {
-    {-RANK_STEP, -17, -15, 6, 1, 3},  // black
-    {RANK_STEP, 17, 15, 1, 6, 4},     // white
-};
+using move_walk::IsEnemy;
+using move_walk::PawnGeometry;
+using move_walk::PAWN_GEOMETRY;
 
 struct CastleSquares {
   uint8_t kingSide;   // right of castling on the h-file side
@@ -38,78 +30,33 @@ constexpr int8_t PAWN_CAPTURE_STEPS[2][2] = {
 constexpr SquareSets PAWN_TARGETS[2] = {Reach(PAWN_CAPTURE_STEPS[BLACK], 2, false),
                                         Reach(PAWN_CAPTURE_STEPS[WHITE], 2, false)};
 
-inline bool IsEnemy(PieceCode code, int side) { return code != EMPTY && ColourOf(code) != side; }
-
 inline void Add(Move* list, int& count, int to, int index, unsigned flags) {
   list[count++] = MakeMoveWord(to, index, flags);
 }
 
-// One pawn's moves. The quiescence set (CAPTURES_ONLY) promotes to a queen
-// only and has no plain push or double step.
-template <bool CAPTURES_ONLY>
-void AddPawnMoves(Move* list, int& count, int index, int s, int side) {
+// One pawn's captures and queen promotions, for the quiescence set.
+void AddPawnCaptures(Move* list, int& count, int index, int s, int side) {
   const PawnGeometry& g = PAWN_GEOMETRY[side];
   const int first = s + g.captureFirst;
   const int second = s + g.captureSecond;
   const int push = s + g.forward;
   const int rank = RankOf(s);
   if (rank == g.promotionRank) {
-    const unsigned last = CAPTURES_ONLY ? PROMO_QUEEN : PROMO_BISHOP;
-    for (unsigned promo = PROMO_QUEEN; promo <= last; promo++) {
-      if (OnBoard(first) && IsEnemy(board[first], side))
-        Add(list, count, first, index, promo | MOVE_CAPTURE);
-      if (OnBoard(second) && IsEnemy(board[second], side))
-        Add(list, count, second, index, promo | MOVE_CAPTURE);
-      if (OnBoard(push) && board[push] == EMPTY) Add(list, count, push, index, promo);
-    }
+    if (OnBoard(first) && IsEnemy(board[first], side))
+      Add(list, count, first, index, PROMO_QUEEN | MOVE_CAPTURE);
+    if (OnBoard(second) && IsEnemy(board[second], side))
+      Add(list, count, second, index, PROMO_QUEEN | MOVE_CAPTURE);
+    if (OnBoard(push) && board[push] == EMPTY) Add(list, count, push, index, PROMO_QUEEN);
     return;
   }
   if (OnBoard(first) && IsEnemy(board[first], side)) Add(list, count, first, index, MOVE_CAPTURE);
   if (OnBoard(second) && IsEnemy(board[second], side))
     Add(list, count, second, index, MOVE_CAPTURE);
-  if (!CAPTURES_ONLY && OnBoard(push) && board[push] == EMPTY) {
-    Add(list, count, push, index, 0);
-    const int jump = push + g.forward;
-    if (rank == g.startRank && board[jump] == EMPTY) Add(list, count, jump, index, 0);
-  }
   const int epFile = stateStack[ply].epFile;
   if (epFile != 0 && rank == g.enPassantRank) {
     const int e = epFile - 1 - FileOf(s);
     if (e == 1 || e == -1)
       Add(list, count, s + e + g.forward, index, MOVE_CAPTURE | MOVE_EN_PASSANT);
-  }
-}
-
-// A knight's or king's moves, its steps in generation order.
-template <PieceType TYPE>
-void AddStepMoves(Move* list, int& count, int index, int s, int side) {
-  for (int k = 0; k < pieceDirCount[TYPE]; k++) {
-    const int t = s + pieceDirections[TYPE][k];
-    if (!OnBoard(t)) continue;
-    const PieceCode code = board[t];
-    if (code == EMPTY) {
-      Add(list, count, t, index, 0);
-    } else if (ColourOf(code) != side) {
-      Add(list, count, t, index, MOVE_CAPTURE);
-    }
-  }
-}
-
-// A queen's, rook's or bishop's moves, ray by ray in generation order, each
-// from the piece outwards.
-template <PieceType TYPE>
-void AddSliderMoves(Move* list, int& count, int index, int s, int side) {
-  for (int k = 0; k < pieceDirCount[TYPE]; k++) {
-    const int step = pieceDirections[TYPE][k];
-    for (int t = s + step; OnBoard(t); t += step) {
-      const PieceCode code = board[t];
-      if (code == EMPTY) {
-        Add(list, count, t, index, 0);
-        continue;
-      }
-      if (ColourOf(code) != side) Add(list, count, t, index, MOVE_CAPTURE);
-      break;
-    }
   }
 }
 
@@ -168,12 +115,12 @@ int AddCaptures(Move* list) {
     const int s = pieces.square[i];
     if (!IsPawn(board[s])) break;
     if ((pawnTargets[BitIndex(s)] & enemy) == 0 && (SquareBit(s) & pawnsToTry) == 0) continue;
-    AddPawnMoves<true>(list, count, i, s, side);
+    AddPawnCaptures(list, count, i, s, side);
   }
   for (; i != 0; i = pieces.next[i]) {
     const int s = pieces.square[i];
     switch (TypeOf(board[s])) {
-      case PAWN: AddPawnMoves<true>(list, count, i, s, side); break;
+      case PAWN: AddPawnCaptures(list, count, i, s, side); break;
       case KNIGHT: AddStepCaptures<KNIGHT>(list, count, i, s, enemy); break;
       case BISHOP: AddSliderCaptures<BISHOP>(list, count, i, s, occupied, enemy); break;
       case ROOK: AddSliderCaptures<ROOK>(list, count, i, s, occupied, enemy); break;
@@ -185,24 +132,17 @@ int AddCaptures(Move* list) {
   return count;
 }
 
-// Every piece's moves, in list order.
-int AddPieceMoves(Move* list, int count) {
-  const int side = wtm;
-  const PieceList& pieces = pieceLists[side];
-  for (int i = pieces.First(); i != 0; i = pieces.next[i]) {
-    const int s = pieces.square[i];
-    switch (TypeOf(board[s])) {
-      case PAWN: AddPawnMoves<false>(list, count, i, s, side); break;
-      case KNIGHT: AddStepMoves<KNIGHT>(list, count, i, s, side); break;
-      case BISHOP: AddSliderMoves<BISHOP>(list, count, i, s, side); break;
-      case ROOK: AddSliderMoves<ROOK>(list, count, i, s, side); break;
-      case QUEEN: AddSliderMoves<QUEEN>(list, count, i, s, side); break;
-      case KING: AddStepMoves<KING>(list, count, i, s, side); break;
-      default: break;
-    }
-  }
-  return count;
-}
+// The plain move words, in the walk's order.
+struct MoveWords {
+  Move* list;
+  int count;
+  int index;
+
+  void Piece(int i, int, PieceType) { index = i; }
+  void Quiet(int to) { Add(list, count, to, index, 0); }
+  void Capture(int to, PieceCode) { Add(list, count, to, index, MOVE_CAPTURE); }
+  void Special(int to, PieceCode, unsigned flags) { Add(list, count, to, index, flags); }
+};
 
 }  // namespace
 
@@ -237,7 +177,9 @@ void GenerateCastles(Move* list, int& count) { GenerateCastlesFor(wtm, list, cou
 int GenerateMoves(MoveList& list) {
   int count = 0;
   GenerateCastles(list, count);
-  return AddPieceMoves(list, count);
+  MoveWords words{list, count, 0};
+  move_walk::PieceMoves(words);
+  return words.count;
 }
 
 int GenerateCaptures(MoveList& list) { return AddCaptures(list); }

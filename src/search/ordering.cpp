@@ -4,6 +4,7 @@
 
 #include "core/position.h"
 #include "eval/psq.h"
+#include "movegen/move_walk.h"
 #include "movegen/movegen.h"
 #include "movegen/see.h"
 #include "search/pv_table.h"
@@ -55,107 +56,255 @@ void ClearHistory() {
       for (uint32_t& h : byType) h = 0;
 }
 
-void OrderMoves(Move* list, int count, const Move* hashMove) {
-  assert(count <= MAX_MOVES);
-  const int side = wtm;
-  const bool plyKnown = PlyInTables(ply);
-  const bool hashGiven = hashMove != nullptr;
-  const Move hash = hashGiven ? *hashMove : MOVE_NONE;
-  const Move killer0 = plyKnown ? killers[ply][0] : MOVE_NONE;
-  const Move killer1 = plyKnown ? killers[ply][1] : MOVE_NONE;
-  const Move pvMove = plyKnown ? pvTable[ply].moves[0] : MOVE_NONE;
-  uint32_t largest = 0;
-  uint32_t smallest = UINT32_MAX;
-  // The quiet moves the history pass will rescore, noted on the way so that
-  // it need not walk the whole list again.
+namespace {
+
+// Scores a full move list of the side to move, move by move as it is
+// listed: told each piece before its moves, and for each move what stands
+// on its target. The quiet moves that have cut off often and the captures
+// that need their exchange played out get their final scores once the
+// list is complete.
+class MoveScorer {
+ public:
+  MoveScorer(Move* list, int count, const Move* hashMove)
+      : list_(list),
+        count_(count),
+        side_(wtm),
+        hashGiven_(hashMove != nullptr),
+        hash_(hashGiven_ ? *hashMove & MOVE_IDENTITY_MASK : MOVE_NONE) {
+    const bool plyKnown = PlyInTables(ply);
+    killer0_ = plyKnown ? killers[ply][0] & MOVE_IDENTITY_MASK : MOVE_NONE;
+    killer1_ = plyKnown ? killers[ply][1] & MOVE_IDENTITY_MASK : MOVE_NONE;
+    pvMove_ = plyKnown ? pvTable[ply].moves[0] & MOVE_IDENTITY_MASK : MOVE_NONE;
+  }
+
+  // The piece whose moves follow: list index, square (-1 when the index
+  // names no piece on the board) and type.
+  void Piece(int index, int square, PieceType type) {
+    index_ = index;
+    from_ = square;
+    type_ = type;
+    fromPsq_ = square >= 0 ? OpeningPsq(type, square, side_) : 0;
+    history_ = history[side_][type];
+  }
+
+  // A move without flags to an empty square on the board, from a piece on
+  // the board.
+  void Quiet(int to) {
+    const Move m = MakeMoveWord(to, index_, 0);
+    const int k = count_++;
+    unsigned score;
+    if (hashGiven_ && m == hash_) {
+      score = SCORE_HASH_MOVE;
+    } else if (m == killer0_) {
+      score = SCORE_KILLER_FIRST;
+    } else if (m == killer1_) {
+      score = SCORE_KILLER_SECOND;
+    } else if (m == pvMove_) {
+      score = SCORE_PV_MOVE;
+    } else {
+      QuietByGain(m, k, to, true);
+      return;
+    }
+    list_[k] = WithScore(m, score);
+  }
+
+  // A plain capture of victim on the board, from a piece on the board.
+  void Capture(int to, PieceCode victim) {
+    const Move m = MakeMoveWord(to, index_, MOVE_CAPTURE);
+    const int k = count_++;
+    if (hashGiven_ && m == hash_) {
+      list_[k] = WithScore(m, SCORE_HASH_MOVE);
+      return;
+    }
+    CaptureByValue(m, k, victim, 0);
+  }
+
+  // Any other move (a promotion, en passant, castling), or one read back
+  // from a list.
+  void Special(int to, PieceCode victim, unsigned flags) {
+    Scored(MakeMoveWord(to, index_, flags), count_++, to, victim, flags);
+  }
+
+  // The move at k of a list that holds it already.
+  void Listed(int k) {
+    const Move m = list_[k];
+    const int to = MoveTo(m);
+    Scored(m, k, to, OnBoard(to) ? board[to] : EMPTY, MoveFlags(m));
+  }
+
+  int Count() const { return count_; }
+
+  // The scores that wait for the whole list.
+  void Finish() {
+    for (int p = 0; p < exchangeCount_; p++) {
+      const Exchange& e = exchanges_[p];
+      int a = e.moverValue;
+      int v = e.victimValue;
+      const Move m = list_[e.index];
+      const int s = SeeMove(m);
+      if (s > 0) {
+        v = s;
+        a = 0;
+      }
+      if (v > VICTIM_VALUE_MAX) {
+        list_[e.index] = WithScore(m, 0);
+        continue;
+      }
+      v += PromotionValue(MoveFlags(m) & MOVE_PROMO_MASK);
+      list_[e.index] = WithScore(m, ValueScore(a, v, e.kingMoves));
+    }
+    // Quiet moves that have cut off often rank by their share of the list's
+    // history range. The span is formed in 64 bits: counters from 0 to the
+    // 32-bit maximum would make it wrap to 0.
+    // A span that fits in 32 bits, as nearly every one does, is divided by
+    // in 32 bits, which is quicker and gives the same quotient.
+    const uint64_t span = static_cast<uint64_t>(largest_) - smallest_ + 1;
+    const bool narrow = span <= UINT32_MAX;
+    for (int r = 0; r < rescoreCount_; r++) {
+      const uint32_t share = (rescore_[r].count - smallest_) * SCORE_HISTORY_SPAN;  // wraps as 32-bit
+      const uint64_t part = narrow ? share / static_cast<uint32_t>(span) : share / span;
+      Move& m = list_[rescore_[r].index];
+      m = WithScore(m, SCORE_HISTORY_BASE + static_cast<unsigned>(part));
+    }
+  }
+
+ private:
+  // The general case, every test made.
+  void Scored(Move m, int k, int to, PieceCode victim, unsigned flags) {
+    const Move id = m & MOVE_IDENTITY_MASK;
+    unsigned score;
+    if (hashGiven_ && id == hash_) {
+      score = SCORE_HASH_MOVE;
+    } else if (victim != EMPTY || (flags & MOVE_PROMO_MASK)) {
+      if (flags & MOVE_CAPTURE) {
+        CaptureByValue(m, k, victim, flags & MOVE_PROMO_MASK);
+      } else {
+        const int v = PromotionValue(flags & MOVE_PROMO_MASK);
+        Settle(m, k, to, flags, ValueScore(pieceValue[type_], v, type_ == KING));
+      }
+      return;
+    } else if (id == killer0_) {
+      score = SCORE_KILLER_FIRST;
+    } else if (id == killer1_) {
+      score = SCORE_KILLER_SECOND;
+    } else if (id == pvMove_) {
+      score = SCORE_PV_MOVE;
+    } else {
+      // En passant is scored here, as a quiet move, but keeps its score.
+      QuietByGain(m, k, to, !(flags & MOVE_CAPTURE) && from_ >= 0 && OnBoard(to));
+      return;
+    }
+    Settle(m, k, to, flags, score);
+  }
+
+  // A move scored apart from the history pass; a quiet one with a low
+  // enough score may yet be rescored by it.
+  void Settle(Move m, int k, int to, unsigned flags, unsigned score) {
+    list_[k] = WithScore(m, score);
+    if (MoveScore(list_[k]) > SCORE_QUIET_MAX || (flags & MOVE_CAPTURE) || from_ < 0 ||
+        !OnBoard(to))
+      return;
+    const uint32_t h = history_[to];
+    if (h > HISTORY_MIN_COUNT) rescore_[rescoreCount_++] = {k, h};
+  }
+
+  // A capture (with promo, the promotion choice) by the values of mover
+  // and victim; one by a dearer piece of a cheaper one waits for its
+  // exchange.
+  void CaptureByValue(Move m, int k, PieceCode victim, unsigned promo) {
+    const int a = pieceValue[type_];
+    int v = pieceValue[TypeOf(victim)];
+    if (v != 0 && v < a) {
+      list_[k] = m;
+      exchanges_[exchangeCount_++] = {k, a, v, type_ == KING};
+      return;
+    }
+    if (v > VICTIM_VALUE_MAX) {
+      list_[k] = WithScore(m, 0);
+      return;
+    }
+    v += PromotionValue(promo);
+    list_[k] = WithScore(m, ValueScore(a, v, type_ == KING));
+  }
+
+  // A quiet move by piece-square gain; its history counter widens the
+  // list's range and, past the minimum, puts it up for rescoring when
+  // rescorable.
+  void QuietByGain(Move m, int k, int to, bool rescorable) {
+    const bool placed = from_ >= 0 && OnBoard(to);
+    const uint32_t h = OnBoard(to) ? history_[to] : 0;
+    if (h > largest_) largest_ = h;
+    if (h < smallest_) smallest_ = h;
+    const int gain = placed ? OpeningPsq(type_, to, side_) - fromPsq_ : 0;
+    const unsigned score = static_cast<unsigned>(static_cast<int>(SCORE_QUIET_BASE) + gain / 2);
+    list_[k] = WithScore(m, score);
+    if (MoveScore(list_[k]) <= SCORE_QUIET_MAX && rescorable && h > HISTORY_MIN_COUNT)
+      rescore_[rescoreCount_++] = {k, h};
+  }
+
   struct Rescore {
     int index;
     uint32_t count;
   };
-  Rescore rescore[MAX_MOVES];
-  int rescoreCount = 0;
+  struct Exchange {
+    int index;
+    int moverValue;
+    int victimValue;
+    bool kingMoves;
+  };
 
+  Move* list_;
+  int count_;
+  const int side_;
+  const bool hashGiven_;
+  const Move hash_;
+  Move killer0_;
+  Move killer1_;
+  Move pvMove_;
+  int index_ = -1;
+  int from_ = -1;
+  PieceType type_ = NO_TYPE;
+  int fromPsq_ = 0;
+  const uint32_t* history_ = history[0][NO_TYPE];
+  uint32_t largest_ = 0;
+  uint32_t smallest_ = UINT32_MAX;
+  Rescore rescore_[MAX_MOVES];
+  int rescoreCount_ = 0;
+  Exchange exchanges_[MAX_MOVES];
+  int exchangeCount_ = 0;
+};
+
+}  // namespace
+
+void OrderMoves(Move* list, int count, const Move* hashMove) {
+  assert(count <= MAX_MOVES);
+  MoveScorer scorer(list, count, hashMove);
   // The generator lists each piece's moves together, so what belongs to the
   // mover is looked up once per piece.
   int mover = -1;
-  int from = -1;
-  PieceType type = NO_TYPE;
-  int fromPsq = 0;
-
   for (int k = 0; k < count; k++) {
-    const Move m = list[k];
-    const int to = MoveTo(m);
-    const unsigned flags = MoveFlags(m);
-    if (MoveIndex(m) != mover) {
-      mover = MoveIndex(m);
-      from = MoverSquare(side, mover);
-      type = from >= 0 ? TypeOf(board[from]) : NO_TYPE;
-      fromPsq = from >= 0 ? OpeningPsq(type, from, side) : 0;
+    if (MoveIndex(list[k]) != mover) {
+      mover = MoveIndex(list[k]);
+      const int from = MoverSquare(wtm, mover);
+      scorer.Piece(mover, from, from >= 0 ? TypeOf(board[from]) : NO_TYPE);
     }
-    const PieceCode victim = OnBoard(to) ? board[to] : EMPTY;
-    unsigned score;
-    if (hashGiven && SameMove(m, hash)) {
-      score = SCORE_HASH_MOVE;
-    } else if (victim != EMPTY || (flags & MOVE_PROMO_MASK)) {
-      int a = pieceValue[type];
-      int v = 0;
-      if (flags & MOVE_CAPTURE) {
-        v = pieceValue[TypeOf(victim)];
-        // A dearer piece taking a cheaper one may still win the exchange.
-        if (v != 0 && v < a) {
-          const int s = SeeMove(m);
-          if (s > 0) {
-            v = s;
-            a = 0;
-          }
-        }
-        if (v > VICTIM_VALUE_MAX) {
-          list[k] = WithScore(m, 0);
-          continue;
-        }
-      }
-      v += PromotionValue(flags & MOVE_PROMO_MASK);
-      score = ValueScore(a, v, type == KING);
-    } else if (SameMove(m, killer0)) {
-      score = SCORE_KILLER_FIRST;
-    } else if (SameMove(m, killer1)) {
-      score = SCORE_KILLER_SECOND;
-    } else if (SameMove(m, pvMove)) {
-      score = SCORE_PV_MOVE;
-    } else {
-      const bool placed = from >= 0 && OnBoard(to);
-      const uint32_t h = OnBoard(to) ? HistoryOf(side, type, to) : 0;
-      if (h > largest) largest = h;
-      if (h < smallest) smallest = h;
-      const int gain = placed ? OpeningPsq(type, to, side) - fromPsq : 0;
-      score = static_cast<unsigned>(static_cast<int>(SCORE_QUIET_BASE) + gain / 2);
-      list[k] = WithScore(m, score);
-      // En passant is scored here, as a quiet move, but keeps its score.
-      if (MoveScore(list[k]) <= SCORE_QUIET_MAX && !(flags & MOVE_CAPTURE) && placed &&
-          h > HISTORY_MIN_COUNT)
-        rescore[rescoreCount++] = {k, h};
-      continue;
-    }
-    list[k] = WithScore(m, score);
-    if (MoveScore(list[k]) > SCORE_QUIET_MAX || (flags & MOVE_CAPTURE) || from < 0 || !OnBoard(to))
-      continue;
-    const uint32_t h = HistoryOf(side, type, to);
-    if (h > HISTORY_MIN_COUNT) rescore[rescoreCount++] = {k, h};
+    scorer.Listed(k);
   }
+  scorer.Finish();
+}
 
-  // Quiet moves that have cut off often rank by their share of the list's
-  // history range. The span is formed in 64 bits: counters from 0 to the
-  // 32-bit maximum would make it wrap to 0.
-  // A span that fits in 32 bits, as nearly every one does, is divided by
-  // in 32 bits, which is quicker and gives the same quotient.
-  const uint64_t span = static_cast<uint64_t>(largest) - smallest + 1;
-  const bool narrow = span <= UINT32_MAX;
-  for (int r = 0; r < rescoreCount; r++) {
-    const uint32_t share = (rescore[r].count - smallest) * SCORE_HISTORY_SPAN;  // wraps as 32-bit
-    const uint64_t part = narrow ? share / static_cast<uint32_t>(span) : share / span;
-    Move& m = list[rescore[r].index];
-    m = WithScore(m, SCORE_HISTORY_BASE + static_cast<unsigned>(part));
+int GenerateOrderedMoves(MoveList& list, const Move* hashMove) {
+  int castles = 0;
+  GenerateCastles(list, castles);
+  MoveScorer scorer(list, castles, hashMove);
+  for (int k = 0; k < castles; k++) {
+    const int king = MoveIndex(list[k]);
+    scorer.Piece(king, pieceLists[wtm].square[king], KING);
+    scorer.Listed(k);
   }
+  move_walk::PieceMoves(scorer);
+  scorer.Finish();
+  return scorer.Count();
 }
 
 void OrderCaptures(Move* list, int count) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/types.h"
+#include "movegen/movegen.h"
 
 constexpr Move WithScore(Move m, unsigned score) {
   return (m & MOVE_IDENTITY_MASK) | (static_cast<Move>(score & 0xFF) << 24);
@@ -52,6 +53,10 @@ void ClearHistory();
 // Scores a full move list of the side to move for the main search;
 // hashMove, when given, is scored first of all.
 void OrderMoves(Move* list, int count, const Move* hashMove);
+// Generates the full move list (GenerateMoves's moves in its order) and
+// scores it as OrderMoves would, each move as it is found; returns the
+// count.
+int GenerateOrderedMoves(Move (&list)[MAX_MOVES], const Move* hashMove);
 // Scores a quiescence list by piece values alone; a king capture comes
 // first of all and the moves listed after it are left unscored.
 void OrderCaptures(Move* list, int count);

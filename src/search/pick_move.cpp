@@ -21,9 +21,7 @@ unsigned Generate(MoveList& list, bool capturesOnly) {
     OrderCaptures(list, count);
     return static_cast<unsigned>(count);
   }
-  const int count = GenerateMoves(list);
-  OrderMoves(list, count, nullptr);
-  return static_cast<unsigned>(count);
+  return static_cast<unsigned>(GenerateOrderedMoves(list, nullptr));
 }
 
 // Enters list positions first..count - 1 in the index by score. Every
@@ -98,8 +96,7 @@ Move PickFirst(PickList& list, unsigned index, unsigned& count, bool& found, con
   // The table's move went out at index 0 ungenerated. Generate with it
   // marked, so it can be moved among the moves already handed out.
   const Move hashMove = entry.move;
-  count = static_cast<unsigned>(GenerateMoves(list.moves));
-  OrderMoves(list.moves, static_cast<int>(count), &hashMove);
+  count = static_cast<unsigned>(GenerateOrderedMoves(list.moves, &hashMove));
   list.indexed = false;
   if (count <= 1) return MOVE_NONE;
   for (unsigned k = 1; k < count; k++) {
