@@ -99,9 +99,10 @@ inline void SliderMoves(Sink& sink, int s, int side) {
   }
 }
 
-// Every piece's moves, in list order.
+// Every piece's moves, in list order. The receiver is taken and handed
+// back by value, so that a small one can stay in registers throughout.
 template <class Sink>
-inline void PieceMoves(Sink& sink) {
+inline Sink PieceMoves(Sink sink) {
   const int side = wtm;
   const PieceList& pieces = pieceLists[side];
   for (int i = pieces.First(); i != 0; i = pieces.next[i]) {
@@ -118,6 +119,7 @@ inline void PieceMoves(Sink& sink) {
       default: break;
     }
   }
+  return sink;
 }
 
 }  // namespace move_walk

@@ -177,9 +177,7 @@ void GenerateCastles(Move* list, int& count) { GenerateCastlesFor(wtm, list, cou
 int GenerateMoves(MoveList& list) {
   int count = 0;
   GenerateCastles(list, count);
-  MoveWords words{list, count, 0};
-  move_walk::PieceMoves(words);
-  return words.count;
+  return move_walk::PieceMoves(MoveWords{list, count, 0}).count;
 }
 
 int GenerateCaptures(MoveList& list) { return AddCaptures(list); }

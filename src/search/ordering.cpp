@@ -1,5 +1,6 @@
 #include "search/ordering.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "core/position.h"
@@ -43,6 +44,18 @@ int OpeningPsq(PieceType type, int sq, int side) {
   return pieceSquareTable[type][PsqIndex(sq, side)];
 }
 
+// The same by side, type and 0x88 square, so that a move's value is one
+// load from its piece's row.
+using PsqBySquare = int8_t[2][PIECE_TYPES][BOARD_CELLS];
+const auto& OPENING_PSQ_BY_SQUARE = *[] {
+  static PsqBySquare table{};
+  for (int side : {BLACK, WHITE})
+    for (PieceType type = NO_TYPE; type < PIECE_TYPES; type++)
+      for (int sq = 0; sq < BOARD_CELLS; sq++)
+        if (OnBoard(sq)) table[side][type][sq] = static_cast<int8_t>(OpeningPsq(type, sq, side));
+  return &table;
+}();
+
 }  // namespace
 
 void ClearKillers() {
@@ -63,10 +76,30 @@ namespace {
 // on its target. The quiet moves that have cut off often and the captures
 // that need their exchange played out get their final scores once the
 // list is complete.
+// What the scorer leaves for the end of the list.
+struct Rescore {
+  int index;
+  uint32_t count;
+};
+struct Exchange {
+  int index;
+  int moverValue;
+  int victimValue;
+  bool kingMoves;
+};
+struct Deferred {
+  Rescore rescore[MAX_MOVES];
+  Exchange exchanges[MAX_MOVES];
+};
+
+// Small enough to live in registers while the generator's walk runs: the
+// lists it fills at the end live in Deferred.
 class MoveScorer {
  public:
-  MoveScorer(Move* list, int count, const Move* hashMove)
+  MoveScorer(Move* list, int count, const Move* hashMove, Deferred& deferred)
       : list_(list),
+        rescore_(deferred.rescore),
+        exchanges_(deferred.exchanges),
         count_(count),
         side_(wtm),
         hashGiven_(hashMove != nullptr),
@@ -85,6 +118,7 @@ class MoveScorer {
     type_ = type;
     fromPsq_ = square >= 0 ? OpeningPsq(type, square, side_) : 0;
     history_ = history[side_][type];
+    psq_ = OPENING_PSQ_BY_SQUARE[side_][type];
   }
 
   // A move without flags to an empty square on the board, from a piece on
@@ -93,7 +127,7 @@ class MoveScorer {
     const Move m = MakeMoveWord(to, index_, 0);
     const int k = count_++;
     unsigned score;
-    if (hashGiven_ && m == hash_) {
+    if (m == hash_) {
       score = SCORE_HASH_MOVE;
     } else if (m == killer0_) {
       score = SCORE_KILLER_FIRST;
@@ -102,7 +136,7 @@ class MoveScorer {
     } else if (m == pvMove_) {
       score = SCORE_PV_MOVE;
     } else {
-      QuietByGain(m, k, to, true);
+      QuietByGain<true>(m, k, to, true);
       return;
     }
     list_[k] = WithScore(m, score);
@@ -112,7 +146,7 @@ class MoveScorer {
   void Capture(int to, PieceCode victim) {
     const Move m = MakeMoveWord(to, index_, MOVE_CAPTURE);
     const int k = count_++;
-    if (hashGiven_ && m == hash_) {
+    if (m == hash_) {
       list_[k] = WithScore(m, SCORE_HASH_MOVE);
       return;
     }
@@ -169,8 +203,9 @@ class MoveScorer {
   }
 
  private:
-  // The general case, every test made.
-  void Scored(Move m, int k, int to, PieceCode victim, unsigned flags) {
+  // The general case, every test made. Inlined, so that the scorer's
+  // address is never taken and its state stays in registers.
+  [[gnu::always_inline]] void Scored(Move m, int k, int to, PieceCode victim, unsigned flags) {
     const Move id = m & MOVE_IDENTITY_MASK;
     unsigned score;
     if (hashGiven_ && id == hash_) {
@@ -191,7 +226,7 @@ class MoveScorer {
       score = SCORE_PV_MOVE;
     } else {
       // En passant is scored here, as a quiet move, but keeps its score.
-      QuietByGain(m, k, to, !(flags & MOVE_CAPTURE) && from_ >= 0 && OnBoard(to));
+      QuietByGain<false>(m, k, to, !(flags & MOVE_CAPTURE) && from_ >= 0 && OnBoard(to));
       return;
     }
     Settle(m, k, to, flags, score);
@@ -229,35 +264,28 @@ class MoveScorer {
 
   // A quiet move by piece-square gain; its history counter widens the
   // list's range and, past the minimum, puts it up for rescoring when
-  // rescorable.
+  // rescorable. PLACED: the piece and the target are known to be on the
+  // board.
+  template <bool PLACED>
   void QuietByGain(Move m, int k, int to, bool rescorable) {
-    const bool placed = from_ >= 0 && OnBoard(to);
-    const uint32_t h = OnBoard(to) ? history_[to] : 0;
-    if (h > largest_) largest_ = h;
-    if (h < smallest_) smallest_ = h;
-    const int gain = placed ? OpeningPsq(type_, to, side_) - fromPsq_ : 0;
+    const bool placed = PLACED || (from_ >= 0 && OnBoard(to));
+    const uint32_t h = PLACED || OnBoard(to) ? history_[to] : 0;
+    largest_ = std::max(largest_, h);
+    smallest_ = std::min(smallest_, h);
+    const int gain = placed ? psq_[to] - fromPsq_ : 0;
     const unsigned score = static_cast<unsigned>(static_cast<int>(SCORE_QUIET_BASE) + gain / 2);
     list_[k] = WithScore(m, score);
     if (MoveScore(list_[k]) <= SCORE_QUIET_MAX && rescorable && h > HISTORY_MIN_COUNT)
       rescore_[rescoreCount_++] = {k, h};
   }
 
-  struct Rescore {
-    int index;
-    uint32_t count;
-  };
-  struct Exchange {
-    int index;
-    int moverValue;
-    int victimValue;
-    bool kingMoves;
-  };
-
   Move* list_;
+  Rescore* rescore_;
+  Exchange* exchanges_;
   int count_;
-  const int side_;
-  const bool hashGiven_;
-  const Move hash_;
+  int side_;
+  bool hashGiven_;
+  Move hash_;
   Move killer0_;
   Move killer1_;
   Move pvMove_;
@@ -266,11 +294,10 @@ class MoveScorer {
   PieceType type_ = NO_TYPE;
   int fromPsq_ = 0;
   const uint32_t* history_ = history[0][NO_TYPE];
+  const int8_t* psq_ = OPENING_PSQ_BY_SQUARE[0][NO_TYPE];
   uint32_t largest_ = 0;
   uint32_t smallest_ = UINT32_MAX;
-  Rescore rescore_[MAX_MOVES];
   int rescoreCount_ = 0;
-  Exchange exchanges_[MAX_MOVES];
   int exchangeCount_ = 0;
 };
 
@@ -278,7 +305,8 @@ class MoveScorer {
 
 void OrderMoves(Move* list, int count, const Move* hashMove) {
   assert(count <= MAX_MOVES);
-  MoveScorer scorer(list, count, hashMove);
+  Deferred deferred;
+  MoveScorer scorer(list, count, hashMove, deferred);
   // The generator lists each piece's moves together, so what belongs to the
   // mover is looked up once per piece.
   int mover = -1;
@@ -296,13 +324,14 @@ void OrderMoves(Move* list, int count, const Move* hashMove) {
 int GenerateOrderedMoves(MoveList& list, const Move* hashMove) {
   int castles = 0;
   GenerateCastles(list, castles);
-  MoveScorer scorer(list, castles, hashMove);
+  Deferred deferred;
+  MoveScorer scorer(list, castles, hashMove, deferred);
   for (int k = 0; k < castles; k++) {
     const int king = MoveIndex(list[k]);
     scorer.Piece(king, pieceLists[wtm].square[king], KING);
     scorer.Listed(k);
   }
-  move_walk::PieceMoves(scorer);
+  scorer = move_walk::PieceMoves(scorer);
   scorer.Finish();
   return scorer.Count();
 }
