@@ -399,6 +399,44 @@ TEST_F(OrderingTest, PickMoveQuiescenceList) {
   EXPECT_EQ(PickAll(found, HashEntry{}, true), "e4d5 d1d5");
 }
 
+// Scoring while generating must give the list and scores of generating,
+// then scoring: every kind of move (castlings, promotions with and without
+// a capture, en passant, captures that need their exchange), with killers,
+// a principal-variation move, history counters and a table move in play.
+TEST_F(OrderingTest, GenerateOrderedMovesIsGenerateThenOrder) {
+  const char* const fens[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+      "n1r1k3/1P4P1/8/8/8/8/1p4p1/N1R1K3 b - - 0 1",
+      "n1r1k3/1P4P1/8/8/8/8/1p4p1/N1R1K3 w - - 0 1",
+      "4k3/8/2p5/3n4/8/8/8/3QK2R w K - 0 1",
+  };
+  for (const char* fen : fens) {
+    Set(fen);
+    count = GenerateMoves(list);
+    ASSERT_GT(count, 4) << fen;
+    for (int k = 0; k < count; k++)
+      history[wtm][TypeOf(board[pieceLists[wtm].square[MoveIndex(list[k])]])][MoveTo(list[k])] =
+          static_cast<uint32_t>(k * 7 % 23);
+    killers[ply][0] = list[count - 1];
+    killers[ply][1] = list[count / 3];
+    pvTable[ply].moves[0] = list[1];
+    for (const int hashAt : {-1, 0, count / 2}) {
+      MoveList expected;
+      std::copy(list, list + count, expected);
+      const Move* hash = hashAt >= 0 ? &expected[hashAt] : nullptr;
+      const Move hashMove = hash ? *hash : MOVE_NONE;
+      OrderMoves(expected, count, hash);
+      MoveList ordered;
+      ASSERT_EQ(GenerateOrderedMoves(ordered, hash ? &hashMove : nullptr), count) << fen;
+      for (int k = 0; k < count; k++)
+        EXPECT_EQ(ordered[k], expected[k]) << fen << " move " << Text(expected[k]) << " hash at "
+                                           << hashAt;
+    }
+  }
+}
+
 // The picker's order against a plain selection sort of the same scored
 // list, with and without a table move: ties and the moves the swaps carry
 // along must come out the same, on short lists and long ones alike.
