@@ -215,10 +215,10 @@ void FastEvalUpdate(Move move) {
   if (flags & MOVE_CAPTURE) {
     // The pawn taken en passant stood beside the from-square, on the
     // destination's file.
-    const SumShare& taken = (flags & MOVE_EN_PASSANT)
-                                ? SUM_SHARE[MakePiece(PAWN, 1 - mover)]
-                                           [MakeSquare(FileOf(to), RankOf(from))]
-                                : SUM_SHARE[s.captured][to];
+    const SumShare& taken =
+        (flags & MOVE_EN_PASSANT)
+            ? SUM_SHARE[MakePiece(PAWN, 1 - mover)][MakeSquare(FileOf(to), RankOf(from))]
+            : SUM_SHARE[s.captured][to];
     opn -= taken.opn;
     end -= taken.end;
   } else if (flags & (MOVE_CASTLE_K | MOVE_CASTLE_Q)) {

@@ -61,8 +61,7 @@ inline void PawnMoves(Sink& sink, int s, int side) {
   const int epFile = stateStack[ply].epFile;
   if (epFile != 0 && rank == g.enPassantRank) {
     const int e = epFile - 1 - FileOf(s);
-    if (e == 1 || e == -1)
-      sink.Special(s + e + g.forward, EMPTY, MOVE_CAPTURE | MOVE_EN_PASSANT);
+    if (e == 1 || e == -1) sink.Special(s + e + g.forward, EMPTY, MOVE_CAPTURE | MOVE_EN_PASSANT);
   }
 }
 

@@ -7,8 +7,8 @@
 namespace {
 
 using move_walk::IsEnemy;
-using move_walk::PawnGeometry;
 using move_walk::PAWN_GEOMETRY;
+using move_walk::PawnGeometry;
 
 struct CastleSquares {
   uint8_t kingSide;   // right of castling on the h-file side

@@ -195,7 +195,8 @@ class MoveScorer {
     const uint64_t span = static_cast<uint64_t>(largest_) - smallest_ + 1;
     const bool narrow = span <= UINT32_MAX;
     for (int r = 0; r < rescoreCount_; r++) {
-      const uint32_t share = (rescore_[r].count - smallest_) * SCORE_HISTORY_SPAN;  // wraps as 32-bit
+      const uint32_t share =
+          (rescore_[r].count - smallest_) * SCORE_HISTORY_SPAN;  // wraps as 32-bit
       const uint64_t part = narrow ? share / static_cast<uint32_t>(span) : share / span;
       Move& m = list_[rescore_[r].index];
       m = WithScore(m, SCORE_HISTORY_BASE + static_cast<unsigned>(part));

@@ -211,9 +211,9 @@ int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced, KnownCheck c
       int r = LateMoveReduction(move, depth, inCheck, movesSearched, side);
       // 10.5 The child learns from the move whether it is in check: this
       //      side's reply to a legal position left the opponent unchecked.
-      const KnownCheck check = !checksFromMoves      ? KnownCheck::UNKNOWN
+      const KnownCheck check = !checksFromMoves                   ? KnownCheck::UNKNOWN
                                : MoveGaveCheckTo(move, theirKing) ? KnownCheck::YES
-                                                     : KnownCheck::NO;
+                                                                  : KnownCheck::NO;
       // 10.6 The first move with the full window; the others with a zero
       //      window first, again in full only when they beat alpha.
       int16_t score;

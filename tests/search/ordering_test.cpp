@@ -431,8 +431,8 @@ TEST_F(OrderingTest, GenerateOrderedMovesIsGenerateThenOrder) {
       MoveList ordered;
       ASSERT_EQ(GenerateOrderedMoves(ordered, hash ? &hashMove : nullptr), count) << fen;
       for (int k = 0; k < count; k++)
-        EXPECT_EQ(ordered[k], expected[k]) << fen << " move " << Text(expected[k]) << " hash at "
-                                           << hashAt;
+        EXPECT_EQ(ordered[k], expected[k])
+            << fen << " move " << Text(expected[k]) << " hash at " << hashAt;
     }
   }
 }
