@@ -163,6 +163,7 @@ void TranspositionTable::Place(Slot entry, unsigned oldStamp) {
   // A placed entry's run from its home holds only placed entries, so
   // taking an unplaced one out of the way never breaks a run.
   entry.meta = static_cast<uint16_t>((entry.meta & FIELDS_MASK) | (stamp_ << STAMP_SHIFT));
+  FilterAdd(entry.key);
   for (size_t i = Home(entry.key);; i = (i + 1) & mask_) {
     Slot& slot = slots_[i];
     const unsigned stamp = Stamp(slot);
@@ -175,6 +176,7 @@ void TranspositionTable::Place(Slot entry, unsigned oldStamp) {
     slot = entry;
     entry = displaced;
     entry.meta = static_cast<uint16_t>((entry.meta & FIELDS_MASK) | (stamp_ << STAMP_SHIFT));
+    FilterAdd(entry.key);
     i = Home(entry.key) - 1;  // the loop steps to its home
   }
 }
@@ -185,14 +187,17 @@ void TranspositionTable::Grow() {
   const size_t oldUsed = used_;
   stamp_++;
   UseFront(used_ * 2);
-  for (size_t i = 0; i < oldUsed; i++) {
+  std::memset(static_cast<void*>(filter_), 0, FilterWords(used_) * sizeof(uint64_t));
+  // From the top down: an entry's new home is about twice its old one, so
+  // it mostly lands among slots already emptied of unplaced entries, and
+  // both the reads and the writes run through the block in one direction.
+  for (size_t i = oldUsed; i-- > 0;) {
     Slot& slot = slots_[i];
     if (Stamp(slot) != oldStamp) continue;
     Slot entry = slot;
     slot.meta = 0;
     Place(entry, oldStamp);
   }
-  RebuildFilter();
 }
 
 void TranspositionTable::Insert(uint64_t key, const HashEntry& entry) {

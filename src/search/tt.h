@@ -142,7 +142,8 @@ class TranspositionTable {
   // in the larger part.
   void Grow();
   // Places an entry of the previous stamp's part by its new home, moving
-  // entries not yet placed out of its way.
+  // entries not yet placed out of its way; each entry placed enters the
+  // filter.
   void Place(Slot entry, unsigned oldStamp);
   // Restarts the stamps at 1: live slots get stamp 1, all others 0.
   void RenumberStamps();
