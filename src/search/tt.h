@@ -73,10 +73,13 @@ class TranspositionTable {
   // The entry a slot holds, and a slot set to hold an entry.
   static HashEntry Entry(const Slot& slot);
   void Write(Slot& slot, const HashEntry& entry) const;
-  // Reads the slot of `key` into the cache ahead of its probe.
+  // Reads the filter word and the slot of `key` into the cache ahead of its
+  // probe.
   void Prefetch(uint64_t key) const {
 #if defined(__GNUC__)
-    __builtin_prefetch(&slots_[Home(key)]);
+    const uint64_t spread = key * KEY_SPREAD;
+    __builtin_prefetch(&FilterWord(spread));
+    __builtin_prefetch(&slots_[spread >> shift_]);
 #else
     (void)key;
 #endif
