@@ -27,7 +27,7 @@ constexpr size_t LARGE_PAGE = size_t{2} << 20;
 // The smallest page the system may have used instead.
 constexpr size_t SMALL_PAGE = size_t{4} << 10;
 
-size_t MappedBytes(size_t slots) { return slots * sizeof(TranspositionTable::Slot) + LARGE_PAGE; }
+size_t MappedBytes(size_t bytes) { return bytes + LARGE_PAGE; }
 #endif
 
 }  // namespace
@@ -35,14 +35,14 @@ size_t MappedBytes(size_t slots) { return slots * sizeof(TranspositionTable::Slo
 // Zeroed memory is an empty table (stamp 0 is never live).
 TranspositionTable::Slot* TranspositionTable::AllocateBlock(size_t slots, void*& base) {
 #if defined(__linux__)
-  base =
-      mmap(nullptr, MappedBytes(slots), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  base = mmap(nullptr, MappedBytes(BlockBytes(slots)), PROT_READ | PROT_WRITE,
+              MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) return nullptr;
   const uintptr_t start = (reinterpret_cast<uintptr_t>(base) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
-  madvise(reinterpret_cast<void*>(start), slots * sizeof(Slot), MADV_HUGEPAGE);
+  madvise(reinterpret_cast<void*>(start), BlockBytes(slots), MADV_HUGEPAGE);
   return reinterpret_cast<Slot*>(start);
 #else
-  base = std::calloc(slots, sizeof(Slot));
+  base = std::calloc(BlockBytes(slots), 1);
   return static_cast<Slot*>(base);
 #endif
 }
@@ -56,7 +56,7 @@ void TranspositionTable::TouchBlock(Slot* block, size_t slots) {
   // A write that leaves the byte as it is (entries may stand there already),
   // so the system maps the page at once for writing.
   unsigned char* bytes = reinterpret_cast<unsigned char*>(block);
-  for (size_t offset = 0; offset < slots * sizeof(Slot); offset += SMALL_PAGE)
+  for (size_t offset = 0; offset < BlockBytes(slots); offset += SMALL_PAGE)
     __atomic_fetch_or(bytes + offset, static_cast<unsigned char>(0), __ATOMIC_RELAXED);
 #else
   (void)block;
@@ -67,7 +67,7 @@ void TranspositionTable::TouchBlock(Slot* block, size_t slots) {
 void TranspositionTable::FreeBlock(void* base, size_t slots) {
   if (!base) return;
 #if defined(__linux__)
-  munmap(base, MappedBytes(slots));
+  munmap(base, MappedBytes(BlockBytes(slots)));
 #else
   (void)slots;
   std::free(base);
@@ -99,6 +99,7 @@ bool TranspositionTable::Reserve(size_t entries) {
   const size_t oldUsed = used_;
   const unsigned oldStamp = stamp_;
   slots_ = block;
+  filter_ = reinterpret_cast<uint64_t*>(block + slots);
   blockBase_ = base;
   slotCount_ = slots;
   stamp_ = 1;
@@ -114,6 +115,7 @@ bool TranspositionTable::Reserve(size_t entries) {
     slots_[j] = slot;
     slots_[j].meta = static_cast<uint16_t>((slot.meta & FIELDS_MASK) | (stamp_ << STAMP_SHIFT));
   }
+  RebuildFilter();
   FreeBlock(oldBase, oldCount);
   TouchBlock(slots_, slotCount_);
   return true;
@@ -139,6 +141,13 @@ void TranspositionTable::Clear() {
     stamp_++;
   }
   UseFront(FRONT_SLOTS);
+  std::memset(static_cast<void*>(filter_), 0, FilterWords(used_) * sizeof(uint64_t));
+}
+
+void TranspositionTable::RebuildFilter() {
+  std::memset(static_cast<void*>(filter_), 0, FilterWords(used_) * sizeof(uint64_t));
+  for (size_t i = 0; i < used_; i++)
+    if (Stamp(slots_[i]) == stamp_) FilterAdd(slots_[i].key);
 }
 
 void TranspositionTable::RenumberStamps() {
@@ -154,6 +163,7 @@ void TranspositionTable::Place(Slot entry, unsigned oldStamp) {
   // A placed entry's run from its home holds only placed entries, so
   // taking an unplaced one out of the way never breaks a run.
   entry.meta = static_cast<uint16_t>((entry.meta & FIELDS_MASK) | (stamp_ << STAMP_SHIFT));
+  FilterAdd(entry.key);
   for (size_t i = Home(entry.key);; i = (i + 1) & mask_) {
     Slot& slot = slots_[i];
     const unsigned stamp = Stamp(slot);
@@ -166,6 +176,7 @@ void TranspositionTable::Place(Slot entry, unsigned oldStamp) {
     slot = entry;
     entry = displaced;
     entry.meta = static_cast<uint16_t>((entry.meta & FIELDS_MASK) | (stamp_ << STAMP_SHIFT));
+    FilterAdd(entry.key);
     i = Home(entry.key) - 1;  // the loop steps to its home
   }
 }
@@ -176,7 +187,11 @@ void TranspositionTable::Grow() {
   const size_t oldUsed = used_;
   stamp_++;
   UseFront(used_ * 2);
-  for (size_t i = 0; i < oldUsed; i++) {
+  std::memset(static_cast<void*>(filter_), 0, FilterWords(used_) * sizeof(uint64_t));
+  // From the top down: an entry's new home is about twice its old one, so
+  // it mostly lands among slots already emptied of unplaced entries, and
+  // both the reads and the writes run through the block in one direction.
+  for (size_t i = oldUsed; i-- > 0;) {
     Slot& slot = slots_[i];
     if (Stamp(slot) != oldStamp) continue;
     Slot entry = slot;
@@ -191,6 +206,7 @@ void TranspositionTable::Insert(uint64_t key, const HashEntry& entry) {
   while (Stamp(slots_[i]) == stamp_) i = (i + 1) & mask_;
   slots_[i].key = key;
   Write(slots_[i], entry);
+  FilterAdd(key);
   count_++;
 }
 

@@ -57,9 +57,12 @@ class TranspositionTable {
   // How many entries the block has room for.
   size_t Capacity() const { return slotCount_ / MAX_LOAD_DIVISOR; }
 
-  // The slot holding `key`, or null.
+  // The slot holding `key`, or null. Most keys looked up at the horizon
+  // are absent, and the filter tells so without a read of the block.
   Slot* Find(uint64_t key) {
-    for (size_t i = Home(key);; i = (i + 1) & mask_) {
+    const uint64_t spread = key * KEY_SPREAD;
+    if (!FilterMayHold(spread)) return nullptr;
+    for (size_t i = static_cast<size_t>(spread >> shift_);; i = (i + 1) & mask_) {
       Slot& slot = slots_[i];
       if (Stamp(slot) != stamp_) return nullptr;
       if (slot.key == key) return &slot;
@@ -70,10 +73,13 @@ class TranspositionTable {
   // The entry a slot holds, and a slot set to hold an entry.
   static HashEntry Entry(const Slot& slot);
   void Write(Slot& slot, const HashEntry& entry) const;
-  // Reads the slot of `key` into the cache ahead of its probe.
+  // Reads the filter word and the slot of `key` into the cache ahead of its
+  // probe.
   void Prefetch(uint64_t key) const {
 #if defined(__GNUC__)
-    __builtin_prefetch(&slots_[Home(key)]);
+    const uint64_t spread = key * KEY_SPREAD;
+    __builtin_prefetch(&FilterWord(spread));
+    __builtin_prefetch(&slots_[spread >> shift_]);
 #else
     (void)key;
 #endif
@@ -102,6 +108,36 @@ class TranspositionTable {
   // bits (made by hand, say) still find different homes.
   static constexpr uint64_t KEY_SPREAD = 0x9E3779B97F4A7C15ULL;
 
+  // The filter: a word of bits for every SLOTS_PER_FILTER_WORD slots of the
+  // part in use, with two bits set for every key stored. A key with either
+  // of its bits clear is not in the table; the filter is a sixteenth of the
+  // block's part in use, so it mostly stays within the caches while the
+  // block does not. Its word is picked by the top bits of the spread key,
+  // as the home is, and the two bits by lower ones.
+  static constexpr size_t SLOTS_PER_FILTER_WORD = 16;
+  static constexpr unsigned FILTER_SHIFT_EXTRA = 4;  // log2(SLOTS_PER_FILTER_WORD)
+  static constexpr unsigned FILTER_BIT_SHIFT_A = 26;
+  static constexpr unsigned FILTER_BIT_SHIFT_B = 32;
+  static constexpr unsigned FILTER_BIT_MASK = 63;
+  static size_t FilterWords(size_t slots) { return slots / SLOTS_PER_FILTER_WORD; }
+  static uint64_t FilterBits(uint64_t spread) {
+    return (uint64_t{1} << ((spread >> FILTER_BIT_SHIFT_A) & FILTER_BIT_MASK)) |
+           (uint64_t{1} << ((spread >> FILTER_BIT_SHIFT_B) & FILTER_BIT_MASK));
+  }
+  uint64_t& FilterWord(uint64_t spread) const {
+    return filter_[spread >> (shift_ + FILTER_SHIFT_EXTRA)];
+  }
+  bool FilterMayHold(uint64_t spread) const {
+    const uint64_t bits = FilterBits(spread);
+    return (FilterWord(spread) & bits) == bits;
+  }
+  void FilterAdd(uint64_t key) const {
+    const uint64_t spread = key * KEY_SPREAD;
+    FilterWord(spread) |= FilterBits(spread);
+  }
+  // Sets the filter of the part in use from the entries live there.
+  void RebuildFilter();
+
   static unsigned Stamp(const Slot& slot) { return slot.meta >> STAMP_SHIFT; }
   size_t Home(uint64_t key) const { return static_cast<size_t>((key * KEY_SPREAD) >> shift_); }
   static uint16_t Meta(const HashEntry& entry, unsigned stamp);
@@ -109,17 +145,23 @@ class TranspositionTable {
   // in the larger part.
   void Grow();
   // Places an entry of the previous stamp's part by its new home, moving
-  // entries not yet placed out of its way.
+  // entries not yet placed out of its way; each entry placed enters the
+  // filter.
   void Place(Slot entry, unsigned oldStamp);
   // Restarts the stamps at 1: live slots get stamp 1, all others 0.
   void RenumberStamps();
   void UseFront(size_t slots);
   // The block and what to hand back to free it.
+  // The block's bytes for `slots` slots: the slots, then the filter.
+  static size_t BlockBytes(size_t slots) {
+    return slots * sizeof(Slot) + FilterWords(slots) * sizeof(uint64_t);
+  }
   static Slot* AllocateBlock(size_t slots, void*& base);
   static void FreeBlock(void* base, size_t slots);
   static void TouchBlock(Slot* block, size_t slots);
 
   Slot* slots_ = nullptr;
+  uint64_t* filter_ = nullptr;  // just past the slots, in the same block
   void* blockBase_ = nullptr;
   size_t slotCount_ = 0;  // the whole block, a power of two
   size_t used_ = 0;       // slots at the front in use, a power of two
