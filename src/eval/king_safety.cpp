@@ -142,19 +142,6 @@ constexpr std::array<uint8_t, SHELTER_PATTERNS> SHELTER_GRADE = [] {
   return grade;
 }();
 
-// Whether a piece code is one of a colour's pieces, read from a table: what
-// stands in front of a king is anyone's guess, so a branch on it would often
-// be guessed wrong.
-constexpr std::array<std::array<uint8_t, CODES>, 2> OWN_PIECE = [] {
-  std::array<std::array<uint8_t, CODES>, 2> own{};
-  for (int colour = 0; colour < 2; colour++)
-    for (int code = 0; code < CODES; code++)
-      own[colour][code] = code != EMPTY && ColourOf(static_cast<PieceCode>(code)) == colour;
-  return own;
-}();
-
-unsigned Covered(int sq, int us) { return OWN_PIECE[us][board[sq]]; }
-
 // The king-safety term of a colour, its own sign.
 int KingSafetyTerm(int us) {
   int them = 1 - us;
@@ -180,13 +167,14 @@ int KingShelter(int us) {
   int c = k + fwd;
   if (FileOf(k) == FILE_A) c++;
   if (FileOf(k) == FILE_H) c--;
-  unsigned cells = 0;
-  for (int file = 0; file < WINDOW_FILES; file++) {
-    const int sq = c - MIDDLE_FILE + file;
-    cells |= Covered(sq, us) << (NEAR_ROW_BIT + file);
-    cells |= Covered(sq + fwd, us) << (BEYOND_ROW_BIT + file);
-  }
-  return SHELTER_GRADE[cells];
+  // Each row's three squares are neighbours on one rank, so they are three
+  // neighbouring bits of our occupancy: read without a branch on what
+  // stands there.
+  const Bitboard own = occupancy[us];
+  constexpr Bitboard ROW = (Bitboard{1} << WINDOW_FILES) - 1;
+  const unsigned near = static_cast<unsigned>(own >> (BitIndex(c) - MIDDLE_FILE) & ROW);
+  const unsigned beyond = static_cast<unsigned>(own >> (BitIndex(c + fwd) - MIDDLE_FILE) & ROW);
+  return SHELTER_GRADE[near << NEAR_ROW_BIT | beyond << BEYOND_ROW_BIT];
 }
 
 int KingSafeties() { return KingSafetyTerm(WHITE) - KingSafetyTerm(BLACK); }
