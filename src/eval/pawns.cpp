@@ -3,6 +3,10 @@
 // never the board's pawns.
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/position.h"
 #include "eval/eval.h"
 #include "eval/psq.h"
@@ -95,41 +99,69 @@ PawnFileTerms ComputePawnFileTerms(int us) {
   return {static_cast<int16_t>(t.opn), static_cast<int16_t>(t.end), t.passedFiles};
 }
 
-// The pawn files of both colours packed whole into a key: 3 bits per entry,
-// one word for the least and one for the most advanced pawns. An entry pair
-// of a table (Black's, White's) read as one word keeps each colour's entry
-// in its own half, so eight pairs shifted 3 bits apart never overlap. Equal
-// keys are equal tables, so a cached result is exactly what a computation
-// would give.
-constexpr int PAWN_FIELD_BITS = 3;
-static_assert(sizeof(pawnMin[0]) == sizeof(uint64_t), "a table's entry pair fills one word");
+// The pawn files of both colours packed whole into a key: one byte per
+// file and colour, the least advanced pawn's rank below and the most
+// advanced one's above (each rank fits in 4 bits). Equal keys are equal
+// tables, so a cached result is exactly what a computation would give.
+// Every evaluation builds the key, so where the processor has vectors the
+// tables' entries of files a..h, which lie in a row, are narrowed to bytes
+// four at a time.
+constexpr int MOST_ADVANCED_SHIFT = 4;
+constexpr int KEY_CELLS = 2 * 8;
+static_assert(sizeof(pawnMin[0]) == 2 * sizeof(int), "a table's files lie in a row");
 
-uint64_t PackedPawnTable(const int (&table)[PAWN_FILES][2]) {
-  uint64_t packed = 0;
-  for (int f = 0; f < 8; f++) {
-    uint64_t pair;
-    std::memcpy(&pair, table[f + 1], sizeof pair);
-    packed |= pair << (PAWN_FIELD_BITS * f);
-  }
-  return packed;
+struct PawnKey {
+  uint64_t low, high;  // the empty entry's 0, 0 is no real key
+  bool operator==(const PawnKey& other) const { return low == other.low && high == other.high; }
+};
+static_assert(sizeof(PawnKey) == KEY_CELLS, "a byte per file and colour");
+
+#if defined(__SSE2__)
+// The sixteen entries of files a..h as bytes, in their order.
+__m128i TableBytes(const int (&table)[PAWN_FILES][2]) {
+  const __m128i* row = reinterpret_cast<const __m128i*>(&table[1][0]);
+  const __m128i words = _mm_packs_epi32(_mm_loadu_si128(row), _mm_loadu_si128(row + 1));
+  const __m128i more = _mm_packs_epi32(_mm_loadu_si128(row + 2), _mm_loadu_si128(row + 3));
+  return _mm_packus_epi16(words, more);
 }
 
+PawnKey PackedPawnTables() {
+  // Ranks stay below 8, so the shift by 16-bit lanes keeps each byte's
+  // nibble in its byte.
+  const __m128i cells =
+      _mm_or_si128(TableBytes(pawnMin), _mm_slli_epi16(TableBytes(pawnMax), MOST_ADVANCED_SHIFT));
+  PawnKey key;
+  std::memcpy(&key, &cells, sizeof key);
+  return key;
+}
+#else
+PawnKey PackedPawnTables() {
+  const int* least = &pawnMin[1][0];
+  const int* most = &pawnMax[1][0];
+  uint8_t cells[KEY_CELLS];
+  for (int i = 0; i < KEY_CELLS; i++)
+    cells[i] = static_cast<uint8_t>(least[i] | most[i] << MOST_ADVANCED_SHIFT);
+  PawnKey key;
+  std::memcpy(&key, cells, sizeof key);
+  return key;
+}
+#endif
+
 struct PawnCacheEntry {
-  uint64_t least, most;  // the key; the empty entry's 0, 0 is no real key
+  PawnKey key;
   PawnFileTerms terms[2];
 };
 constexpr int PAWN_CACHE_BITS = 12;
 PawnCacheEntry pawnCache[1 << PAWN_CACHE_BITS];
 
 const PawnCacheEntry& CachedPawnTerms() {
-  const uint64_t least = PackedPawnTable(pawnMin), most = PackedPawnTable(pawnMax);
-  constexpr uint64_t SPREAD_LEAST = 0x9E3779B97F4A7C15ULL, SPREAD_MOST = 0xC2B2AE3D27D4EB4FULL;
-  const size_t slot =
-      static_cast<size_t>((least * SPREAD_LEAST ^ most * SPREAD_MOST) >> (64 - PAWN_CACHE_BITS));
+  const PawnKey key = PackedPawnTables();
+  constexpr uint64_t SPREAD_LOW = 0x9E3779B97F4A7C15ULL, SPREAD_HIGH = 0xC2B2AE3D27D4EB4FULL;
+  const size_t slot = static_cast<size_t>((key.low * SPREAD_LOW ^ key.high * SPREAD_HIGH) >>
+                                          (64 - PAWN_CACHE_BITS));
   PawnCacheEntry& e = pawnCache[slot];
-  if (e.least != least || e.most != most) {
-    e.least = least;
-    e.most = most;
+  if (!(e.key == key)) {
+    e.key = key;
     e.terms[BLACK] = ComputePawnFileTerms(BLACK);
     e.terms[WHITE] = ComputePawnFileTerms(WHITE);
   }
