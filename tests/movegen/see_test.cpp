@@ -66,6 +66,10 @@ const SeeCase SEE_CASES[] = {
     {"quiet move onto an undefended square", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a1a5", 0, 0},
     {"quiet move onto a square a pawn guards", "4k3/8/1p6/8/8/8/8/R3K3 w - - 0 1", "a1a5", 0, -60},
     {"in a position without kings", "8/8/8/3p4/8/4N3/8/8 w - - 0 1", "e3d5", C, 10},
+    // Black's 33rd piece, the queen on h8, is past its list: it neither
+    // recaptures nor counts, though it stands on the board.
+    {"a piece beyond its list's capacity takes no part",
+     "rrrrrr1q/pppppp2/pppppp2/pppppp2/k6n/pppppp2/8/4K2R w - - 0 1", "h1h4", C, 40},
 };
 
 class SeeTest : public ::testing::TestWithParam<SeeCase> {
