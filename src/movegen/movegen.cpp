@@ -34,30 +34,25 @@ inline void Add(Move* list, int& count, int to, int index, unsigned flags) {
   list[count++] = MakeMoveWord(to, index, flags);
 }
 
-// One pawn's captures and queen promotions, for the quiescence set.
+// One pawn's moves as the quiescence set has them: captures, en passant
+// and queen promotions, in the walk's order; other promotions and plain
+// pushes are left out.
+struct PawnCaptureWords {
+  Move* list;
+  int& count;
+  int index;
+
+  void Quiet(int) {}
+  void Capture(int to, PieceCode) { Add(list, count, to, index, MOVE_CAPTURE); }
+  void Special(int to, PieceCode, unsigned flags) {
+    const unsigned promo = flags & MOVE_PROMO_MASK;
+    if (promo == 0 || promo == PROMO_QUEEN) Add(list, count, to, index, flags);
+  }
+};
+
 void AddPawnCaptures(Move* list, int& count, int index, int s, int side) {
-  const PawnGeometry& g = PAWN_GEOMETRY[side];
-  const int first = s + g.captureFirst;
-  const int second = s + g.captureSecond;
-  const int push = s + g.forward;
-  const int rank = RankOf(s);
-  if (rank == g.promotionRank) {
-    if (OnBoard(first) && IsEnemy(board[first], side))
-      Add(list, count, first, index, PROMO_QUEEN | MOVE_CAPTURE);
-    if (OnBoard(second) && IsEnemy(board[second], side))
-      Add(list, count, second, index, PROMO_QUEEN | MOVE_CAPTURE);
-    if (OnBoard(push) && board[push] == EMPTY) Add(list, count, push, index, PROMO_QUEEN);
-    return;
-  }
-  if (OnBoard(first) && IsEnemy(board[first], side)) Add(list, count, first, index, MOVE_CAPTURE);
-  if (OnBoard(second) && IsEnemy(board[second], side))
-    Add(list, count, second, index, MOVE_CAPTURE);
-  const int epFile = stateStack[ply].epFile;
-  if (epFile != 0 && rank == g.enPassantRank) {
-    const int e = epFile - 1 - FileOf(s);
-    if (e == 1 || e == -1)
-      Add(list, count, s + e + g.forward, index, MOVE_CAPTURE | MOVE_EN_PASSANT);
-  }
+  PawnCaptureWords words{list, count, index};
+  move_walk::PawnMoves(words, s, side);
 }
 
 // A knight's or king's captures. Most of the time no enemy piece stands
