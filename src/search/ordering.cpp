@@ -126,16 +126,8 @@ class MoveScorer {
   void Quiet(int to) {
     const Move m = MakeMoveWord(to, index_, 0);
     const int k = count_++;
-    unsigned score;
-    if (m == hash_) {
-      score = SCORE_HASH_MOVE;
-    } else if (m == killer0_) {
-      score = SCORE_KILLER_FIRST;
-    } else if (m == killer1_) {
-      score = SCORE_KILLER_SECOND;
-    } else if (m == pvMove_) {
-      score = SCORE_PV_MOVE;
-    } else {
+    const unsigned score = m == hash_ ? SCORE_HASH_MOVE : RememberedScore(m);
+    if (score == 0) {
       QuietByGain<true>(m, k, to, true);
       return;
     }
@@ -204,6 +196,15 @@ class MoveScorer {
   }
 
  private:
+  // The score of a killer of the ply or of its principal-variation move; 0
+  // for any other move.
+  unsigned RememberedScore(Move id) const {
+    if (id == killer0_) return SCORE_KILLER_FIRST;
+    if (id == killer1_) return SCORE_KILLER_SECOND;
+    if (id == pvMove_) return SCORE_PV_MOVE;
+    return 0;
+  }
+
   // The general case, every test made. Inlined, so that the scorer's
   // address is never taken and its state stays in registers.
   [[gnu::always_inline]] void Scored(Move m, int k, int to, PieceCode victim, unsigned flags) {
@@ -219,13 +220,7 @@ class MoveScorer {
         Settle(m, k, to, flags, ValueScore(pieceValue[type_], v, type_ == KING));
       }
       return;
-    } else if (id == killer0_) {
-      score = SCORE_KILLER_FIRST;
-    } else if (id == killer1_) {
-      score = SCORE_KILLER_SECOND;
-    } else if (id == pvMove_) {
-      score = SCORE_PV_MOVE;
-    } else {
+    } else if ((score = RememberedScore(id)) == 0) {
       // En passant is scored here, as a quiet move, but keeps its score.
       QuietByGain<false>(m, k, to, !(flags & MOVE_CAPTURE) && from_ >= 0 && OnBoard(to));
       return;

@@ -141,11 +141,15 @@ void TranspositionTable::Clear() {
     stamp_++;
   }
   UseFront(FRONT_SLOTS);
+  ClearFilter();
+}
+
+void TranspositionTable::ClearFilter() {
   std::memset(static_cast<void*>(filter_), 0, FilterWords(used_) * sizeof(uint64_t));
 }
 
 void TranspositionTable::RebuildFilter() {
-  std::memset(static_cast<void*>(filter_), 0, FilterWords(used_) * sizeof(uint64_t));
+  ClearFilter();
   for (size_t i = 0; i < used_; i++)
     if (Stamp(slots_[i]) == stamp_) FilterAdd(slots_[i].key);
 }
@@ -187,7 +191,7 @@ void TranspositionTable::Grow() {
   const size_t oldUsed = used_;
   stamp_++;
   UseFront(used_ * 2);
-  std::memset(static_cast<void*>(filter_), 0, FilterWords(used_) * sizeof(uint64_t));
+  ClearFilter();
   // From the top down: an entry's new home is about twice its old one, so
   // it mostly lands among slots already emptied of unplaced entries, and
   // both the reads and the writes run through the block in one direction.

@@ -135,6 +135,8 @@ class TranspositionTable {
     const uint64_t spread = key * KEY_SPREAD;
     FilterWord(spread) |= FilterBits(spread);
   }
+  // Empties the filter of the part in use.
+  void ClearFilter();
   // Sets the filter of the part in use from the entries live there.
   void RebuildFilter();
 
