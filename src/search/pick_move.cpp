@@ -24,16 +24,31 @@ unsigned Generate(MoveList& list, bool capturesOnly) {
   return static_cast<unsigned>(GenerateOrderedMoves(list, nullptr));
 }
 
-// Enters list positions first..count - 1 in the index by score. Every
-// score's word is cleared first, then set, so that none needs a test.
+// Enters list positions first..count - 1 in the index by score: the
+// scores present are ranked in increasing order, then each move entered at
+// its score's rank. Only the ranks in use are cleared.
 void IndexByScore(PickList& list, unsigned first, unsigned count) {
+  constexpr unsigned SCORES = 256;
+  constexpr unsigned SCORE_WORDS = SCORES / 64;
   list.indexed = true;
-  for (uint64_t& w : list.scoresLeft) w = 0;
-  for (unsigned k = first; k < count; k++) list.atScore[MoveScore(list[k])] = 0;
+  uint64_t present[SCORE_WORDS] = {};
   for (unsigned k = first; k < count; k++) {
     const unsigned s = MoveScore(list[k]);
-    list.atScore[s] |= Bit(k);
-    list.scoresLeft[s / 64] |= Bit(s % 64);
+    present[s / 64] |= Bit(s % 64);
+  }
+  uint8_t rankOf[SCORES];  // read only at the scores present
+  unsigned ranks = 0;
+  for (unsigned w = 0; w < SCORE_WORDS; w++) {
+    for (uint64_t scores = present[w]; scores != 0; scores &= scores - 1) {
+      rankOf[w * 64 + __builtin_ctzll(scores)] = static_cast<uint8_t>(ranks);
+      list.atRank[ranks++] = 0;
+    }
+  }
+  list.ranksLeft = ranks == 64 ? ~uint64_t{0} : Bit(ranks) - 1;
+  for (unsigned k = first; k < count; k++) {
+    const unsigned r = rankOf[MoveScore(list[k])];
+    list.rankAt[k] = static_cast<uint8_t>(r);
+    list.atRank[r] |= Bit(k);
   }
 }
 
@@ -50,32 +65,38 @@ Move SelectByScan(PickList& list, unsigned index, unsigned count) {
   return list[index];
 }
 
-// The same step through the index: the best score left is its highest
-// bit, the first move bearing it the lowest position at that score. The
-// move the swap moves out of index goes to the best move's position.
-Move SelectByIndex(PickList& list, unsigned index) {
-  int word = PICK_SCORE_WORDS - 1;
-  while (word >= 0 && list.scoresLeft[word] == 0) word--;
-  if (word < 0) return MOVE_NONE;
-  const unsigned top = word * 64 + 63 - __builtin_clzll(list.scoresLeft[word]);
-  uint64_t& atTop = list.atScore[top];
+// The same step through the index: the best score left is the highest
+// rank left, the first move bearing it the lowest position at that rank.
+// The move the swap moves out of index goes to the best move's position.
+// No branches: the step runs ahead, beside the search of the move before.
+void SelectByIndex(PickList& list, unsigned index) {
+  const unsigned top = 63 - __builtin_clzll(list.ranksLeft);
+  uint64_t& atTop = list.atRank[top];
   const unsigned best = __builtin_ctzll(atTop);
   atTop &= atTop - 1;
-  if (atTop == 0) list.scoresLeft[word] &= ~Bit(top % 64);
-  if (best != index) {
-    list.atScore[MoveScore(list[index])] ^= Bit(index) | Bit(best);
-    std::swap(list[index], list[best]);
-  }
-  return list[index];
+  list.ranksLeft &= ~(uint64_t{atTop == 0} << top);
+  const unsigned displaced = list.rankAt[index];
+  list.atRank[displaced] ^= Bit(index) ^ Bit(best);
+  list.rankAt[best] = static_cast<uint8_t>(displaced);
+  std::swap(list[index], list[best]);
+}
+
+// An indexed list has the move for index in place already: the step for
+// the next one is taken at once.
+Move NextByIndex(PickList& list, unsigned index, unsigned count) {
+  const Move m = list[index];
+  if (index + 1 < count) SelectByIndex(list, index + 1);
+  return m;
 }
 
 // Lists that go on past the first picks are indexed, if short enough.
 Move Select(PickList& list, unsigned index, unsigned count) {
   if (index >= count || count > static_cast<unsigned>(MAX_MOVES)) return MOVE_NONE;
-  if (list.indexed) return SelectByIndex(list, index);
+  if (list.indexed) return NextByIndex(list, index, count);
   if (index >= PICK_SCANS && count <= PICK_INDEXED_MAX) {
     IndexByScore(list, index, count);
-    return SelectByIndex(list, index);
+    SelectByIndex(list, index);
+    return NextByIndex(list, index, count);
   }
   return SelectByScan(list, index, count);
 }

@@ -15,19 +15,19 @@ constexpr unsigned PICK_COUNT_UNKNOWN = 999;
 // list position in a 64-bit word); longer ones, which only set-up positions
 // with many promoted pieces reach, by walking the list at every pick.
 constexpr unsigned PICK_INDEXED_MAX = 64;
-constexpr unsigned PICK_SCORES = 256;
-constexpr unsigned PICK_SCORE_WORDS = PICK_SCORES / 64;
 
-// A node's move list and the picker's index of the moves still to hand out:
-// bit k of atScore[s] is set while list position k holds one of them and its
-// score is s, and bit s of scoresLeft says whether atScore[s] has any. Only
-// the words of the scores the list holds are written, so a fresh list costs
-// no clearing.
+// A node's move list and the picker's index of the moves still to hand out.
+// The index ranks the distinct scores of the indexed moves, 0 the lowest; a
+// list of at most 64 moves has at most 64 of them, so one word says which
+// ranks have moves left: bit r of ranksLeft is set while atRank[r] has any,
+// and bit k of atRank[r] while list position k holds one of them and its
+// score has rank r, which rankAt[k] tells.
 struct PickList {
   MoveList moves;
   bool indexed;
-  uint64_t scoresLeft[PICK_SCORE_WORDS];
-  uint64_t atScore[PICK_SCORES];
+  uint64_t ranksLeft;
+  uint64_t atRank[PICK_INDEXED_MAX];
+  uint8_t rankAt[PICK_INDEXED_MAX];
 
   Move& operator[](unsigned k) { return moves[k]; }
   const Move& operator[](unsigned k) const { return moves[k]; }
