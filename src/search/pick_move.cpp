@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "movegen/hash_move.h"
 #include "search/ordering.h"
 
@@ -52,15 +56,64 @@ void IndexByScore(PickList& list, unsigned first, unsigned count) {
   }
 }
 
-// Brings the best of list[index..count - 1] to index; the first of equal
-// scores wins, so ties keep their order. The best score is found first, in
-// a loop without branches that the compiler runs several moves at a time;
-// the first move bearing it is then the one a scan for it stops at.
-Move SelectByScan(PickList& list, unsigned index, unsigned count) {
+// The position of the best of list[first..count - 1], the first of equal
+// scores: the best score is found first, then the first move bearing it.
+unsigned BestByWalk(const PickList& list, unsigned first, unsigned count) {
   unsigned top = 0;
-  for (unsigned k = index; k < count; k++) top = std::max(top, MoveScore(list[k]));
-  unsigned best = index;
+  for (unsigned k = first; k < count; k++) top = std::max(top, MoveScore(list[k]));
+  unsigned best = first;
   while (MoveScore(list[best]) != top) best++;
+  return best;
+}
+
+#if defined(__SSE2__)
+// Four moves from k on, as one vector.
+__m128i FourMoves(const PickList& list, unsigned k) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&list.moves[k]));
+}
+
+// The best score of list[first..count - 1], for at least four moves: a
+// score is its move's top byte, so the bytewise maximum of the moves holds
+// the best in a top byte. The last four end at count and may overlap the
+// ones before, which changes no maximum.
+unsigned TopScore(const PickList& list, unsigned first, unsigned count) {
+  __m128i top = FourMoves(list, count - 4);
+  for (unsigned k = first; k + 4 < count; k += 4) top = _mm_max_epu8(top, FourMoves(list, k));
+  top = _mm_srli_epi32(top, 24);
+  top = _mm_max_epu8(top, _mm_srli_si128(top, 8));
+  top = _mm_max_epu8(top, _mm_srli_si128(top, 4));
+  return static_cast<unsigned>(_mm_cvtsi128_si32(top));
+}
+
+// The first position from first on whose move bears score, for a score one
+// of them bears.
+unsigned FirstWithScore(const PickList& list, unsigned first, unsigned count, unsigned score) {
+  const __m128i wanted = _mm_set1_epi32(static_cast<int>(score));
+  for (unsigned k = first;; k += 4) {
+    k = std::min(k, count - 4);
+    const __m128i scores = _mm_srli_epi32(FourMoves(list, k), 24);
+    const int hits = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(scores, wanted)));
+    if (hits != 0) return k + __builtin_ctz(static_cast<unsigned>(hits));
+  }
+}
+
+// The same, four moves at a time where there are four: the walk's maximum
+// comes out as a branch on each score, which the processor often guesses
+// wrong.
+unsigned BestPosition(const PickList& list, unsigned first, unsigned count) {
+  if (count - first < 4) return BestByWalk(list, first, count);
+  return FirstWithScore(list, first, count, TopScore(list, first, count));
+}
+#else
+unsigned BestPosition(const PickList& list, unsigned first, unsigned count) {
+  return BestByWalk(list, first, count);
+}
+#endif
+
+// Brings the best of list[index..count - 1] to index; the first of equal
+// scores wins, so ties keep their order.
+Move SelectByScan(PickList& list, unsigned index, unsigned count) {
+  const unsigned best = BestPosition(list, index, count);
   std::swap(list[index], list[best]);
   return list[index];
 }
