@@ -59,21 +59,21 @@ const auto& OPENING_PSQ_BY_SQUARE = *[] {
   return &table;
 }();
 
-// A quiet move's score byte by its piece-square gain, and whether the
-// history pass may rescore it: the halving, the wrap to a byte and the test
-// are one lookup. Both squares' values are bytes, so the gain lies within
-// twice their range.
+// A quiet move's score by its piece-square gain, in place in the move word,
+// and whether the history pass may rescore it: the halving, the wrap to a
+// byte and the test are one lookup. Both squares' values are bytes, so the
+// gain lies within twice their range.
 constexpr int GAIN_MIN = INT8_MIN - INT8_MAX;
 constexpr int GAINS = 2 * (INT8_MAX - INT8_MIN) + 1;
 struct QuietScore {
-  uint8_t score;
-  bool rescorable;
+  Move scoreBits;
+  uint32_t rescorable;
 };
 constexpr std::array<QuietScore, GAINS> QUIET_SCORES = [] {
   std::array<QuietScore, GAINS> scores{};
   for (int gain = GAIN_MIN; gain < GAIN_MIN + GAINS; gain++) {
     const unsigned score = static_cast<unsigned>(static_cast<int>(SCORE_QUIET_BASE) + gain / 2);
-    scores[static_cast<std::size_t>(gain - GAIN_MIN)] = {static_cast<uint8_t>(score & 0xFF),
+    scores[static_cast<std::size_t>(gain - GAIN_MIN)] = {WithScore(0, score),
                                                          (score & 0xFF) <= SCORE_QUIET_MAX};
   }
   return scores;
@@ -296,7 +296,8 @@ class MoveScorer {
     smallest_ = std::min(smallest_, h);
     const int gain = placed ? psq_[to] - fromPsq_ : 0;
     const QuietScore& score = QUIET_SCORES[static_cast<std::size_t>(gain - GAIN_MIN)];
-    list_[k] = WithScore(m, score.score);
+    // A move the walk has just made has no score yet.
+    list_[k] = (PLACED ? m : m & MOVE_IDENTITY_MASK) | score.scoreBits;
     // Put up by the count's advance, not by a branch: whether a counter has
     // passed the minimum follows no pattern from one move to the next.
     rescore_[rescoreCount_] = {k, h};
