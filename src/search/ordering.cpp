@@ -1,7 +1,10 @@
 #include "search/ordering.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <climits>
+#include <cstddef>
 
 #include "core/position.h"
 #include "eval/psq.h"
@@ -56,6 +59,26 @@ const auto& OPENING_PSQ_BY_SQUARE = *[] {
   return &table;
 }();
 
+// A quiet move's score by its piece-square gain, in place in the move word,
+// and whether the history pass may rescore it: the halving, the wrap to a
+// byte and the test are one lookup. Both squares' values are bytes, so the
+// gain lies within twice their range.
+constexpr int GAIN_MIN = INT8_MIN - INT8_MAX;
+constexpr int GAINS = 2 * (INT8_MAX - INT8_MIN) + 1;
+struct QuietScore {
+  Move scoreBits;
+  uint32_t rescorable;
+};
+constexpr std::array<QuietScore, GAINS> QUIET_SCORES = [] {
+  std::array<QuietScore, GAINS> scores{};
+  for (int gain = GAIN_MIN; gain < GAIN_MIN + GAINS; gain++) {
+    const unsigned score = static_cast<unsigned>(static_cast<int>(SCORE_QUIET_BASE) + gain / 2);
+    scores[static_cast<std::size_t>(gain - GAIN_MIN)] = {WithScore(0, score),
+                                                         (score & 0xFF) <= SCORE_QUIET_MAX};
+  }
+  return scores;
+}();
+
 }  // namespace
 
 void ClearKillers() {
@@ -101,32 +124,35 @@ class MoveScorer {
         rescore_(deferred.rescore),
         exchanges_(deferred.exchanges),
         count_(count),
-        side_(wtm),
-        hashGiven_(hashMove != nullptr),
-        hash_(hashGiven_ ? *hashMove & MOVE_IDENTITY_MASK : MOVE_NONE) {
+        historyRows_(history[wtm]),
+        psqRows_(OPENING_PSQ_BY_SQUARE[wtm]),
+        hash_(hashMove != nullptr ? *hashMove & MOVE_IDENTITY_MASK : MOVE_NONE) {
     const bool plyKnown = PlyInTables(ply);
     killer0_ = plyKnown ? killers[ply][0] & MOVE_IDENTITY_MASK : MOVE_NONE;
     killer1_ = plyKnown ? killers[ply][1] & MOVE_IDENTITY_MASK : MOVE_NONE;
     pvMove_ = plyKnown ? pvTable[ply].moves[0] & MOVE_IDENTITY_MASK : MOVE_NONE;
+    for (const Move m : {hash_, killer0_, killer1_, pvMove_})
+      remembered_ |= uint64_t{1} << (MoveIndex(m) & REMEMBERED_INDEX_MASK);
   }
 
   // The piece whose moves follow: list index, square (-1 when the index
   // names no piece on the board) and type.
   void Piece(int index, int square, PieceType type) {
-    index_ = index;
-    from_ = square;
-    type_ = type;
-    fromPsq_ = square >= 0 ? OpeningPsq(type, square, side_) : 0;
-    history_ = history[side_][type];
-    psq_ = OPENING_PSQ_BY_SQUARE[side_][type];
+    base_ = MakeMoveWord(0, index, 0);
+    from_ = static_cast<int16_t>(square);
+    type_ = static_cast<uint8_t>(type);
+    history_ = historyRows_[type];
+    psq_ = psqRows_[type];
+    fromPsq_ = square >= 0 ? psq_[square] : 0;
+    plain_ = ((remembered_ >> (index & REMEMBERED_INDEX_MASK)) & 1) == 0;
   }
 
   // A move without flags to an empty square on the board, from a piece on
   // the board.
   void Quiet(int to) {
-    const Move m = MakeMoveWord(to, index_, 0);
+    const Move m = base_ | static_cast<Move>(to);
     const int k = count_++;
-    const unsigned score = m == hash_ ? SCORE_HASH_MOVE : RememberedScore(m);
+    const unsigned score = plain_ ? 0 : m == hash_ ? SCORE_HASH_MOVE : RememberedScore(m);
     if (score == 0) {
       QuietByGain<true>(m, k, to, true);
       return;
@@ -136,9 +162,9 @@ class MoveScorer {
 
   // A plain capture of victim on the board, from a piece on the board.
   void Capture(int to, PieceCode victim) {
-    const Move m = MakeMoveWord(to, index_, MOVE_CAPTURE);
+    const Move m = base_ | MakeMoveWord(to, 0, MOVE_CAPTURE);
     const int k = count_++;
-    if (m == hash_) {
+    if (!plain_ && m == hash_) {
       list_[k] = WithScore(m, SCORE_HASH_MOVE);
       return;
     }
@@ -148,7 +174,7 @@ class MoveScorer {
   // Any other move (a promotion, en passant, castling), or one read back
   // from a list.
   void Special(int to, PieceCode victim, unsigned flags) {
-    Scored(MakeMoveWord(to, index_, flags), count_++, to, victim, flags);
+    Scored(base_ | MakeMoveWord(to, 0, flags), count_++, to, victim, flags);
   }
 
   // The move at k of a list that holds it already.
@@ -210,7 +236,7 @@ class MoveScorer {
   [[gnu::always_inline]] void Scored(Move m, int k, int to, PieceCode victim, unsigned flags) {
     const Move id = m & MOVE_IDENTITY_MASK;
     unsigned score;
-    if (hashGiven_ && id == hash_) {
+    if (id == hash_) {  // MOVE_NONE, without a hash move, is no move's identity
       score = SCORE_HASH_MOVE;
     } else if (victim != EMPTY || (flags & MOVE_PROMO_MASK)) {
       if (flags & MOVE_CAPTURE) {
@@ -269,25 +295,38 @@ class MoveScorer {
     largest_ = std::max(largest_, h);
     smallest_ = std::min(smallest_, h);
     const int gain = placed ? psq_[to] - fromPsq_ : 0;
-    const unsigned score = static_cast<unsigned>(static_cast<int>(SCORE_QUIET_BASE) + gain / 2);
-    list_[k] = WithScore(m, score);
-    if (MoveScore(list_[k]) <= SCORE_QUIET_MAX && rescorable && h > HISTORY_MIN_COUNT)
-      rescore_[rescoreCount_++] = {k, h};
+    const QuietScore& score = QUIET_SCORES[static_cast<std::size_t>(gain - GAIN_MIN)];
+    // A move the walk has just made has no score yet.
+    list_[k] = (PLACED ? m : m & MOVE_IDENTITY_MASK) | score.scoreBits;
+    // Put up by the count's advance, not by a branch: whether a counter has
+    // passed the minimum follows no pattern from one move to the next.
+    rescore_[rescoreCount_] = {k, h};
+    rescoreCount_ += score.rescorable & rescorable & (h > HISTORY_MIN_COUNT);
   }
 
   Move* list_;
   Rescore* rescore_;
   Exchange* exchanges_;
   int count_;
-  int side_;
-  bool hashGiven_;
+  // The side to move's rows of the history counters and piece-square
+  // values, by piece type.
+  const uint32_t (*historyRows_)[HISTORY_SQUARES];
+  const int8_t (*psqRows_)[BOARD_CELLS];
   Move hash_;
   Move killer0_;
   Move killer1_;
   Move pvMove_;
-  int index_ = -1;
-  int from_ = -1;
-  PieceType type_ = NO_TYPE;
+  // By piece index (folded onto 64 bits; index 0, which MOVE_NONE names, is
+  // no piece's): the pieces that make one of the moves above. The moves of
+  // any other piece, plain_, are spared the tests for them.
+  static constexpr int REMEMBERED_INDEX_MASK = 63;
+  uint64_t remembered_ = 0;
+  bool plain_ = false;
+  Move base_ = MakeMoveWord(0, -1, 0);  // the piece's index in place
+  // Narrow, so that the whole scorer stays small enough to be copied by
+  // registers rather than by a call.
+  int16_t from_ = -1;
+  uint8_t type_ = NO_TYPE;
   int fromPsq_ = 0;
   const uint32_t* history_ = history[0][NO_TYPE];
   const int8_t* psq_ = OPENING_PSQ_BY_SQUARE[0][NO_TYPE];
