@@ -8,6 +8,7 @@
 
 #include "core/position.h"
 #include "eval/psq.h"
+#include "movegen/capture_walk.h"
 #include "movegen/move_walk.h"
 #include "movegen/movegen.h"
 #include "movegen/see.h"
@@ -389,6 +390,64 @@ void OrderCaptures(Move* list, int count) {
     v += PromotionValue(flags & MOVE_PROMO_MASK);
     list[k] = WithScore(m, ValueScore(a, v, type == KING));
   }
+}
+
+namespace {
+
+// Scores the quiescence list as OrderCaptures would, each move as it is
+// found: the piece's value is at hand from its type, the victim's from the
+// walk.
+class CaptureScorer {
+ public:
+  explicit CaptureScorer(Move* list) : list_(list) {}
+
+  void Piece(int index, PieceType type) {
+    index_ = index;
+    moverValue_ = pieceValue[type];
+    kingMoves_ = type == KING;
+  }
+  void Capture(int to, PieceCode victim) {
+    Scored(MakeMoveWord(to, index_, MOVE_CAPTURE), victim, 0);
+  }
+  void Special(int to, PieceCode victim, unsigned flags) {
+    Scored(MakeMoveWord(to, index_, flags), victim, flags & MOVE_PROMO_MASK);
+  }
+
+  // A king capture goes first of all, and the moves listed after it keep
+  // the generator's 0, as OrderCaptures leaves them.
+  int Finish() {
+    if (kingCapture_ >= 0) {
+      list_[kingCapture_] = WithScore(list_[kingCapture_], SCORE_HASH_MOVE);
+      for (int k = kingCapture_ + 1; k < count_; k++) list_[k] = WithScore(list_[k], 0);
+    }
+    return count_;
+  }
+
+ private:
+  void Scored(Move m, PieceCode victim, unsigned promo) {
+    const int k = count_++;
+    int v = pieceValue[TypeOf(victim)];
+    if (v > VICTIM_VALUE_MAX) {
+      if (kingCapture_ < 0) kingCapture_ = k;
+      list_[k] = m;
+      return;
+    }
+    v += PromotionValue(promo);
+    list_[k] = WithScore(m, ValueScore(moverValue_, v, kingMoves_));
+  }
+
+  Move* list_;
+  int count_ = 0;
+  int index_ = 0;
+  int moverValue_ = 0;
+  bool kingMoves_ = false;
+  int kingCapture_ = -1;
+};
+
+}  // namespace
+
+int GenerateOrderedCaptures(MoveList& list) {
+  return capture_walk::PieceCaptures(CaptureScorer(list)).Finish();
 }
 
 void RecordCutoff(Move move, int depth, unsigned index) {

@@ -20,11 +20,7 @@ constexpr uint64_t Bit(unsigned k) { return uint64_t{1} << k; }
 
 // The list of the node, scored for picking.
 unsigned Generate(MoveList& list, bool capturesOnly) {
-  if (capturesOnly) {
-    const int count = GenerateCaptures(list);
-    OrderCaptures(list, count);
-    return static_cast<unsigned>(count);
-  }
+  if (capturesOnly) return static_cast<unsigned>(GenerateOrderedCaptures(list));
   return static_cast<unsigned>(GenerateOrderedMoves(list, nullptr));
 }
 

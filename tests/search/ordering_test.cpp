@@ -437,6 +437,32 @@ TEST_F(OrderingTest, GenerateOrderedMovesIsGenerateThenOrder) {
   }
 }
 
+// The same for the quiescence list: captures by every kind of piece, en
+// passant, queen promotions with and without a capture (the others left
+// out), and a king capture with moves listed after it.
+TEST_F(OrderingTest, GenerateOrderedCapturesIsGenerateThenOrder) {
+  const char* const fens[] = {
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+      "n1r1k3/1P4P1/8/8/8/8/1p4p1/N1R1K3 b - - 0 1",
+      "n1r1k3/1P4P1/8/8/8/8/1p4p1/N1R1K3 w - - 0 1",
+      "R3k3/8/8/3q4/4P3/1p6/7p/2N3K1 w - - 0 1",
+      "4k3/8/8/8/8/3q4/4K3/8 w - - 0 1",
+  };
+  for (const char* fen : fens) {
+    Set(fen);
+    MoveList expected;
+    const int n = GenerateCaptures(expected);
+    ASSERT_GT(n, 0) << fen;
+    OrderCaptures(expected, n);
+    MoveList ordered;
+    ASSERT_EQ(GenerateOrderedCaptures(ordered), n) << fen;
+    for (int k = 0; k < n; k++)
+      EXPECT_EQ(ordered[k], expected[k]) << fen << " move " << Text(expected[k]);
+  }
+}
+
 // The picker's order against a plain selection sort of the same scored
 // list, with and without a table move: ties and the moves the swaps carry
 // along must come out the same, on short lists and long ones alike.
