@@ -27,6 +27,9 @@ inline constexpr struct SquareBits {
 } SQUARE_BITS;
 constexpr Bitboard SquareBit(int sq) { return SQUARE_BITS.of[sq]; }
 
+// Every playing square.
+constexpr Bitboard ALL_SQUARES = ~Bitboard{0};
+
 // The squares of a rank, 0 = White's first.
 constexpr Bitboard RankSquares(int rank) { return Bitboard{0xFF} << (8 * rank); }
 

@@ -69,6 +69,41 @@ bool Attacked(int square, int side) {
   return false;
 }
 
+Bitboard CheckEndingTargets(int kingSquare, int attacker) {
+  Bitboard targets = 0;
+  int checkers = 0;
+  // Pawns straight from the board, as Attacked reads them; the cells past
+  // the eighth rank stay empty, and none lies below a1.
+  const PieceCode pawn = MakePiece(PAWN, attacker);
+  for (int step : PAWN_ATTACK_FROM[attacker]) {
+    const int sq = kingSquare + step;
+    if (sq >= 0 && board[sq] == pawn) {
+      targets |= SquareBit(sq);
+      checkers++;
+    }
+  }
+  // The other pieces in Attacked's order, up to the first pawn of the list.
+  const PieceList& list = pieceLists[attacker];
+  for (int i = list.Last(); i != 0; i = list.prev[i]) {
+    const int s = list.square[i];
+    const PieceType type = TypeOf(board[s]);
+    if (type == PAWN) break;
+    if (!(AttackMaskOf(s, kingSquare) & AttackBit(type))) continue;
+    if (!sliderFlag[type]) {
+      targets |= SquareBit(s);
+    } else {
+      if (!PathClear(static_cast<Square>(s), static_cast<Square>(kingSquare))) continue;
+      // The ray from the king up to the checker, the checker's square
+      // included.
+      const int ray = RayOfStep(rayStep[s - kingSquare + DIFF_OFFSET]);
+      targets |= RAYS[ray][BitIndex(kingSquare)] & ~RAYS[ray][BitIndex(s)];
+    }
+    checkers++;
+  }
+  if (checkers == 0) return ALL_SQUARES;
+  return checkers == 1 ? targets : 0;
+}
+
 bool LineSafeFrom(int origin, int kingSquare, int lineKind, int attacker) {
   // The first piece on the ray from the king through origin, from the
   // occupied squares.

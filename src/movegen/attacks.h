@@ -99,6 +99,22 @@ constexpr int PAWN_ATTACK_FROM[2][2] = {
     {15, 17},    // black
     {-17, -15},  // white
 };
+// For the side to move in check, its king on kingSquare: the squares a
+// move of any piece but a king must reach to end the check, the checker's
+// square and, for a slider, the squares between it and the king; none in a
+// double check, every square when no checker is found. A move landing
+// elsewhere leaves the checker attacking the king, so it is known illegal
+// before it is made. The checkers are those Attacked would find.
+Bitboard CheckEndingTargets(int kingSquare, int attacker);
+
+// Whether the side to move, in check with targets from CheckEndingTargets,
+// may end the check by move: a king move or en passant may, whatever the
+// targets.
+inline bool MayEndCheck(Move move, Bitboard targets, int side) {
+  return (targets & SquareBit(MoveTo(move))) || (MoveFlags(move) & MOVE_EN_PASSANT) ||
+         TypeOf(board[pieceLists[side].square[MoveIndex(move)]]) == KING;
+}
+
 // After MakeMove(move): true when the mover's king is not attacked.
 // fullTest forces the full attack test (the mover was in check).
 bool MoveIsLegal(Move move, bool fullTest);

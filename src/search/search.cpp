@@ -193,55 +193,65 @@ int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced, KnownCheck c
   // once for the legality and check tests of the whole loop.
   const int ownKing = KingSquareOf(side);
   const int theirKing = KingSquareOf(1 - side);
+  // In check, the squares a move other than the king's must reach. Against
+  // a single checker, such a move that takes or blocks it can only have
+  // opened a line from its square, as out of check; with every piece listed
+  // that test is the full one's answer.
+  const Bitboard checkEnders = inCheck ? CheckEndingTargets(ownKing, 1 - side) : 0;
+  const bool fullTest = inCheck && (!checksFromMoves || checkEnders == ALL_SQUARES);
   for (unsigned i = 0;;) {
     // 10.1 The picker hands out the table move first, then the list by score.
     move = PickMove(list, i, count, found, entry, side, false);
     if (count == 0 || move == MOVE_NONE) break;
     if (i == 0) firstMove = move;
-    // 10.2 Pseudo-legal moves are checked only once made. The child's table
-    //      slot is fetched meanwhile.
-    MakeMove(move);
-    PrefetchHash(hashKey);
-    if (!MoveIsLegalFor(move, inCheck, ownKing)) {
-      UnmakeMove(move);
-    } else {
-      // 10.3 The child's stand pat and futility read the sums.
-      FastEvalUpdate(move);
-      // 10.4 Late quiet moves are unlikely to matter: search them shallower.
-      int r = LateMoveReduction(move, depth, inCheck, movesSearched, side);
-      // 10.5 The child learns from the move whether it is in check: this
-      //      side's reply to a legal position left the opponent unchecked.
-      const KnownCheck check = !checksFromMoves                   ? KnownCheck::UNKNOWN
-                               : MoveGaveCheckTo(move, theirKing) ? KnownCheck::YES
-                                                                  : KnownCheck::NO;
-      // 10.6 The first move with the full window; the others with a zero
-      //      window first, again in full only when they beat alpha.
-      int16_t score;
-      if (movesSearched == 0) {
-        score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0, check));
-      } else if (beta - alpha > 1) {
-        score = Neg(SearchChild(depth - 1 - r, Score16(-alpha - 1), Neg(alpha), r, check));
-        if (score > alpha) score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0, check));
-      } else {
-        score = Neg(SearchChild(depth - 1 - r, Neg(beta), Neg(alpha), r, check));
-        if (score > alpha && r == 1)
-          score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0, check));
-      }
-      // 10.7 Fail-hard: a refutation ends the node, an improvement becomes
-      //      this ply's principal variation.
-      movesSearched++;
-      if (score >= beta) {
+    // 10.2 In check, a move that leaves the checker attacking the king is
+    //      known illegal without being made.
+    if (!inCheck || MayEndCheck(move, checkEnders, side)) {
+      // 10.3 Pseudo-legal moves are checked only once made. The child's table
+      //      slot is fetched meanwhile.
+      MakeMove(move);
+      PrefetchHash(hashKey);
+      if (!MoveIsLegalFor(move, fullTest, ownKing)) {
         UnmakeMove(move);
-        cutoff = true;
-        break;
+      } else {
+        // 10.4 The child's stand pat and futility read the sums.
+        FastEvalUpdate(move);
+        // 10.5 Late quiet moves are unlikely to matter: search them shallower.
+        int r = LateMoveReduction(move, depth, inCheck, movesSearched, side);
+        // 10.6 The child learns from the move whether it is in check: this
+        //      side's reply to a legal position left the opponent unchecked.
+        const KnownCheck check = !checksFromMoves                   ? KnownCheck::UNKNOWN
+                                 : MoveGaveCheckTo(move, theirKing) ? KnownCheck::YES
+                                                                    : KnownCheck::NO;
+        // 10.7 The first move with the full window; the others with a zero
+        //      window first, again in full only when they beat alpha.
+        int16_t score;
+        if (movesSearched == 0) {
+          score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0, check));
+        } else if (beta - alpha > 1) {
+          score = Neg(SearchChild(depth - 1 - r, Score16(-alpha - 1), Neg(alpha), r, check));
+          if (score > alpha) score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0, check));
+        } else {
+          score = Neg(SearchChild(depth - 1 - r, Neg(beta), Neg(alpha), r, check));
+          if (score > alpha && r == 1)
+            score = Neg(SearchChild(depth - 1, Neg(beta), Neg(alpha), 0, check));
+        }
+        // 10.8 Fail-hard: a refutation ends the node, an improvement becomes
+        //      this ply's principal variation.
+        movesSearched++;
+        if (score >= beta) {
+          UnmakeMove(move);
+          cutoff = true;
+          break;
+        }
+        if (score > alpha) {
+          UpdatePV(move);
+          alpha = score;
+        }
+        UnmakeMove(move);
       }
-      if (score > alpha) {
-        UpdatePV(move);
-        alpha = score;
-      }
-      UnmakeMove(move);
     }
-    // 10.8 A stop ends the loop before the next move.
+    // 10.9 A stop ends the loop before the next move.
     if (++i >= count || stop) break;
   }
 

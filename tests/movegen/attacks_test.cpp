@@ -187,6 +187,43 @@ TEST_F(AttacksTest, LineSafeFindsOnlyTheSliderOfTheLine) {
   }
 }
 
+// White to move: the squares a move other than the king's must reach, as
+// squares in text from a1 on; "all" for none found, "" for a double check.
+TEST_F(AttacksTest, CheckEndingTargetsAreTheCheckerAndItsLine) {
+  struct Case {
+    const char* fen;
+    const char* targets;
+  };
+  const Case cases[] = {
+      {"4r1k1/8/8/8/8/8/8/4K3 w - - 0 1", "e2 e3 e4 e5 e6 e7 e8"},
+      {"6k1/8/8/b7/8/8/8/4K3 w - - 0 1", "d2 c3 b4 a5"},
+      {"6k1/8/8/8/8/8/8/3rK3 w - - 0 1", "d1"},  // a neighbour: nothing between
+      {"6k1/8/8/8/8/3n4/8/4K3 w - - 0 1", "d3"},
+      {"6k1/8/8/8/8/8/3p4/4K3 w - - 0 1", "d2"},
+      {"6k1/8/8/8/8/8/5p2/4K3 w - - 0 1", "f2"},
+      // The rook's line is blocked: only the knight checks.
+      {"4r1k1/8/8/8/4B3/3n4/8/4K3 w - - 0 1", "d3"},
+      {"4r1k1/8/8/8/8/3n4/8/4K3 w - - 0 1", ""},  // double check
+      {"6k1/8/8/8/8/8/8/4K3 w - - 0 1", "all"},
+  };
+  for (const Case& c : cases) {
+    SetFen(c.fen);
+    const Bitboard targets = CheckEndingTargets(SQ_E1, BLACK);
+    std::string text;
+    if (targets == ALL_SQUARES) {
+      text = "all";
+    } else {
+      for (int sq = 0; sq < BOARD_CELLS; sq++) {
+        if (!OnBoard(sq) || !(targets & SquareBit(sq))) continue;
+        if (!text.empty()) text += ' ';
+        text += static_cast<char>('a' + FileOf(sq));
+        text += static_cast<char>('1' + RankOf(sq));
+      }
+    }
+    EXPECT_EQ(text, c.targets) << c.fen;
+  }
+}
+
 TEST_F(AttacksTest, KingSquareOfASideWithoutAKing) {
   EXPECT_EQ(KingSquareOf(WHITE), SQ_E1);
   EXPECT_EQ(KingSquareOf(BLACK), SQ_E8);

@@ -1,7 +1,9 @@
 // Walks the legal move tree of the perft suite a few plies deep and checks
 // the whole position at every step: after each MakeMove the key, every
-// invariant, the move's legality and the check it gives (also as told with
-// the kings looked up before the move), after each FastEvalUpdate the sums,
+// invariant, the move's legality (also as told with the kings looked up
+// before the move, and in check from the checker's line before the move is
+// made) and the check it gives (also as told with the kings looked up
+// before the move), after each FastEvalUpdate the sums,
 // after each UnmakeMove the position as it was before the move.
 #include <gtest/gtest.h>
 
@@ -32,6 +34,11 @@ std::string Walk(int depth, const std::string& line) {
   const int king = KingSquareOf(wtm);
   const int theirKing = KingSquareOf(1 - wtm);
   const bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
+  const Bitboard checkEnders = inCheck ? CheckEndingTargets(king, 1 - wtm) : ALL_SQUARES;
+  // Against one checker, with every piece listed, a move that takes or
+  // blocks it needs only the test of the line from its square.
+  const bool singleCheck =
+      inCheck && checkEnders != ALL_SQUARES && checkEnders != 0 && EveryPieceListed();
   stateStack[ply].savedValOpn = valOpn;
   stateStack[ply].savedValEnd = valEnd;
   PositionSnapshot before;
@@ -42,6 +49,7 @@ std::string Walk(int depth, const std::string& line) {
   for (int k = 0; k < count; k++) {
     const Move move = list[k];
     const std::string here = line + " " + MoveText(move);
+    const bool mayEndCheck = MayEndCheck(move, checkEnders, wtm);
     MakeMove(move);
     std::string why;
     if (hashKey != CalcHashKey()) return here + ": key differs from CalcHashKey";
@@ -49,6 +57,9 @@ std::string Walk(int depth, const std::string& line) {
     const bool legal = MoveIsLegal(move, inCheck);
     if (MoveIsLegalFor(move, inCheck, king) != legal)
       return here + ": legality with the king looked up before the move differs";
+    if (legal && !mayEndCheck) return here + ": legal, though it leaves the checker be";
+    if (singleCheck && mayEndCheck && MoveIsLegalFor(move, false, king) != legal)
+      return here + ": the line test against one checker differs from the full test";
     if (legal) {
       // The walk plays legal moves from legal positions only, where the
       // check a move gives can be told from the move.
