@@ -54,10 +54,12 @@ TranspositionTable::Slot* TranspositionTable::AllocateBlock(size_t slots, void*&
 void TranspositionTable::TouchBlock(Slot* block, size_t slots) {
 #if defined(__linux__)
   // A write that leaves the byte as it is (entries may stand there already),
-  // so the system maps the page at once for writing.
-  unsigned char* bytes = reinterpret_cast<unsigned char*>(block);
+  // so the system maps the page at once for writing. Volatile, because a
+  // compiler may drop a store of the value just read, or turn an atomic
+  // "or 0" into a plain read: a read maps no page of its own.
+  volatile unsigned char* bytes = reinterpret_cast<unsigned char*>(block);
   for (size_t offset = 0; offset < BlockBytes(slots); offset += SMALL_PAGE)
-    __atomic_fetch_or(bytes + offset, static_cast<unsigned char>(0), __ATOMIC_RELAXED);
+    bytes[offset] = bytes[offset];
 #else
   (void)block;
   (void)slots;

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "control/clock.h"
@@ -313,6 +315,34 @@ TEST_F(HashTableTest, ResizeSizesAndLimits) {
     EXPECT_FALSE(busy.load());
   }
 }
+
+#if defined(__linux__)
+// The process's resident memory in kB, from /proc; -1 when unreadable.
+long ResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string field;
+  long value = -1;
+  while (status >> field) {
+    if (field == "VmRSS:") {
+      status >> value;
+      break;
+    }
+  }
+  return value;
+}
+
+// The block is in memory once the resize returns, not page by page as the
+// next search first writes there: its memory is settled when the GUI asks
+// for it, and no search pays for mapping it.
+TEST_F(HashTableTest, ResizeBringsTheWholeBlockIntoMemory) {
+  const long before = ResidentKilobytes();
+  ASSERT_GT(before, 0);
+  ResizeHash(128);
+  const long grown = ResidentKilobytes() - before;
+  // 2 000 000 entries, at 16 bytes a slot and at least as many slots.
+  EXPECT_GE(grown, 2000000L * 16 / 1024);
+}
+#endif
 
 TEST_F(HashTableTest, ResizeKeepsEntriesAndShrinkingOnlyStopsInsertions) {
   ResizeHash(2);
