@@ -20,25 +20,16 @@ inline void Add(Move* list, int& count, int to, int index, unsigned flags) {
   list[count++] = MakeMoveWord(to, index, flags);
 }
 
-// The plain move words, in the walk's order.
+// The plain move words, in the walk's order: of the full walk, which tells
+// each piece's square too, or of the quiescence walk.
 struct MoveWords {
   Move* list;
   int count;
   int index;
 
   void Piece(int i, int, PieceType) { index = i; }
-  void Quiet(int to) { Add(list, count, to, index, 0); }
-  void Capture(int to, PieceCode) { Add(list, count, to, index, MOVE_CAPTURE); }
-  void Special(int to, PieceCode, unsigned flags) { Add(list, count, to, index, flags); }
-};
-
-// The same for the quiescence walk.
-struct CaptureWords {
-  Move* list;
-  int count;
-  int index;
-
   void Piece(int i, PieceType) { index = i; }
+  void Quiet(int to) { Add(list, count, to, index, 0); }
   void Capture(int to, PieceCode) { Add(list, count, to, index, MOVE_CAPTURE); }
   void Special(int to, PieceCode, unsigned flags) { Add(list, count, to, index, flags); }
 };
@@ -80,5 +71,5 @@ int GenerateMoves(MoveList& list) {
 }
 
 int GenerateCaptures(MoveList& list) {
-  return capture_walk::PieceCaptures(CaptureWords{list, 0, 0}).count;
+  return capture_walk::PieceCaptures(MoveWords{list, 0, 0}).count;
 }

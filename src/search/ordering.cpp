@@ -372,31 +372,10 @@ int GenerateOrderedMoves(MoveList& list, const Move* hashMove) {
   return scorer.Count();
 }
 
-void OrderCaptures(Move* list, int count) {
-  const int side = wtm;
-  for (int k = 0; k < count; k++) {
-    const Move m = list[k];
-    const int to = MoveTo(m);
-    const unsigned flags = MoveFlags(m);
-    const int from = MoverSquare(side, MoveIndex(m));
-    const PieceType type = from >= 0 ? TypeOf(board[from]) : NO_TYPE;
-    const int a = pieceValue[type];
-    int v = (flags & MOVE_CAPTURE) && OnBoard(to) ? pieceValue[TypeOf(board[to])] : 0;
-    if ((flags & MOVE_CAPTURE) && v > VICTIM_VALUE_MAX) {
-      // The last move left a king en prise: nothing else needs an order.
-      list[k] = WithScore(m, SCORE_HASH_MOVE);
-      return;
-    }
-    v += PromotionValue(flags & MOVE_PROMO_MASK);
-    list[k] = WithScore(m, ValueScore(a, v, type == KING));
-  }
-}
-
 namespace {
 
-// Scores the quiescence list as OrderCaptures would, each move as it is
-// found: the piece's value is at hand from its type, the victim's from the
-// walk.
+// Scores a quiescence list by piece values alone, move by move in list
+// order: as the walk finds each move, or as a listed one is read back.
 class CaptureScorer {
  public:
   explicit CaptureScorer(Move* list) : list_(list) {}
@@ -412,6 +391,8 @@ class CaptureScorer {
   void Special(int to, PieceCode victim, unsigned flags) {
     Scored(MakeMoveWord(to, index_, flags), victim, flags & MOVE_PROMO_MASK);
   }
+  // The next move of a listed quiescence list, told after its piece.
+  void Listed(Move m, PieceCode victim) { Scored(m, victim, MovePromo(m)); }
 
   // A king capture goes first of all, and the moves listed after it keep
   // the generator's 0, as OrderCaptures leaves them.
@@ -448,6 +429,19 @@ class CaptureScorer {
 
 int GenerateOrderedCaptures(MoveList& list) {
   return capture_walk::PieceCaptures(CaptureScorer(list)).Finish();
+}
+
+void OrderCaptures(Move* list, int count) {
+  const int side = wtm;
+  CaptureScorer scorer(list);
+  for (int k = 0; k < count; k++) {
+    const Move m = list[k];
+    const int to = MoveTo(m);
+    const int from = MoverSquare(side, MoveIndex(m));
+    scorer.Piece(MoveIndex(m), from >= 0 ? TypeOf(board[from]) : NO_TYPE);
+    scorer.Listed(m, (MoveFlags(m) & MOVE_CAPTURE) && OnBoard(to) ? board[to] : EMPTY);
+  }
+  scorer.Finish();
 }
 
 void RecordCutoff(Move move, int depth, unsigned index) {

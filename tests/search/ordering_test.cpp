@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "control/session.h"
 #include "core/position.h"
@@ -33,6 +35,17 @@ std::string Text(Move move) {
   if (MovePromo(move) != PROMO_NONE) text += PROMO_LETTERS[MovePromo(move)];
   return text;
 }
+
+// Both sides of a middlegame with castlings and captures of every kind, en
+// passant, and promotions with and without a capture: the lists the
+// scoring-while-generating tests compare.
+const char* const MIXED_FENS[] = {
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+    "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
+    "n1r1k3/1P4P1/8/8/8/8/1p4p1/N1R1K3 b - - 0 1",
+    "n1r1k3/1P4P1/8/8/8/8/1p4p1/N1R1K3 w - - 0 1",
+};
 
 class OrderingTest : public ::testing::Test {
  protected:
@@ -404,14 +417,8 @@ TEST_F(OrderingTest, PickMoveQuiescenceList) {
 // a capture, en passant, captures that need their exchange), with killers,
 // a principal-variation move, history counters and a table move in play.
 TEST_F(OrderingTest, GenerateOrderedMovesIsGenerateThenOrder) {
-  const char* const fens[] = {
-      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
-      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
-      "n1r1k3/1P4P1/8/8/8/8/1p4p1/N1R1K3 b - - 0 1",
-      "n1r1k3/1P4P1/8/8/8/8/1p4p1/N1R1K3 w - - 0 1",
-      "4k3/8/2p5/3n4/8/8/8/3QK2R w K - 0 1",
-  };
+  std::vector<const char*> fens(std::begin(MIXED_FENS), std::end(MIXED_FENS));
+  fens.push_back("4k3/8/2p5/3n4/8/8/8/3QK2R w K - 0 1");
   for (const char* fen : fens) {
     Set(fen);
     count = GenerateMoves(list);
@@ -441,15 +448,9 @@ TEST_F(OrderingTest, GenerateOrderedMovesIsGenerateThenOrder) {
 // passant, queen promotions with and without a capture (the others left
 // out), and a king capture with moves listed after it.
 TEST_F(OrderingTest, GenerateOrderedCapturesIsGenerateThenOrder) {
-  const char* const fens[] = {
-      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
-      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
-      "n1r1k3/1P4P1/8/8/8/8/1p4p1/N1R1K3 b - - 0 1",
-      "n1r1k3/1P4P1/8/8/8/8/1p4p1/N1R1K3 w - - 0 1",
-      "R3k3/8/8/3q4/4P3/1p6/7p/2N3K1 w - - 0 1",
-      "4k3/8/8/8/8/3q4/4K3/8 w - - 0 1",
-  };
+  std::vector<const char*> fens(std::begin(MIXED_FENS), std::end(MIXED_FENS));
+  fens.insert(fens.end(),
+              {"R3k3/8/8/3q4/4P3/1p6/7p/2N3K1 w - - 0 1", "4k3/8/8/8/8/3q4/4K3/8 w - - 0 1"});
   for (const char* fen : fens) {
     Set(fen);
     MoveList expected;
