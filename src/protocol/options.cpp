@@ -13,6 +13,15 @@ void SetHash(const std::string& value) { ResizeHash(ReadInt(value)); }
 // The GUI decides when to ponder (it sends go ponder); nothing to keep.
 void SetPonder(const std::string&) {}
 
+// Searching threads and lines shown; the search takes them up as it learns
+// to use them.
+constexpr int DEFAULT_THREADS = 1;
+constexpr int MAX_THREADS = 256;
+constexpr int DEFAULT_MULTI_PV = 1;
+constexpr int MAX_MULTI_PV = 256;
+void SetThreads(const std::string&) {}
+void SetMultiPv(const std::string&) {}
+
 std::string Lowercase(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -25,6 +34,8 @@ const UciOption UCI_OPTIONS[] = {
     {"Hash", OptionType::SPIN, DEFAULT_HASH_MEGABYTES, UCI_HASH_MIN_MEGABYTES, MAX_HASH_MEGABYTES,
      SetHash},
     {"Ponder", OptionType::CHECK, 0, 0, 0, SetPonder},
+    {"Threads", OptionType::SPIN, DEFAULT_THREADS, 1, MAX_THREADS, SetThreads},
+    {"MultiPV", OptionType::SPIN, DEFAULT_MULTI_PV, 1, MAX_MULTI_PV, SetMultiPv},
 };
 const int UCI_OPTION_COUNT = sizeof UCI_OPTIONS / sizeof UCI_OPTIONS[0];
 
