@@ -1,5 +1,7 @@
 #include "app/bench.h"
 
+#include "engine/engine.h"
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -60,7 +62,9 @@ struct SavedSettings {
 
 }  // namespace
 
-void RunBench() {
+void RunBench(Engine& engine) {
+  Worker& w = engine.MainWorker();
+  Position& pos = engine.game;
   const SavedSettings saved{maxSearchDepth, maxNodes, movesPerPeriod, timeBase,  timeRemains,
                             timeInc,        uci,      xboard,         forceMode, entryLimit};
   ResizeHash(DEFAULT_HASH_MEGABYTES);
@@ -69,8 +73,8 @@ void RunBench() {
   timer.Start();
   SetOutputMuted(true);
   for (const char* fen : BENCH_POSITIONS) {
-    NewGame();
-    SetupPosition(fen);
+    NewGame(w, pos);
+    SetupPosition(pos, fen);
     // Depth only: an endless clock, as a GUI's "go depth" gives.
     maxSearchDepth = BENCH_DEPTH;
     maxNodes = 0;
@@ -79,9 +83,9 @@ void RunBench() {
     timeInc = 0;
     uci = true;  // the result is reported, not played
     xboard = false;
-    StartSearchThread();
+    StartSearchThread(w, pos);
     if (searchThread.joinable()) searchThread.join();
-    total += nodes;
+    total += w.nodes;
   }
   SetOutputMuted(false);
   double micros = timer.ElapsedMicros();
@@ -96,7 +100,7 @@ void RunBench() {
   xboard = saved.xboard;
   forceMode = saved.forceMode;
   ResizeHash(saved.entryLimit / ENTRIES_PER_MEGABYTE);
-  NewGame();
+  NewGame(w, pos);
 
   uint64_t nps = micros > 0 ? static_cast<uint64_t>(static_cast<double>(total) * 1e6 / micros) : 0;
   WriteLine(std::to_string(sizeof BENCH_POSITIONS / sizeof BENCH_POSITIONS[0]) +
@@ -104,7 +108,7 @@ void RunBench() {
   WriteLine(std::to_string(total) + " nodes " + std::to_string(nps) + " nps");
 }
 
-void CmdBench(const std::string&) {
+void CmdBench(Engine& engine, const std::string&) {
   if (busy) return;
-  RunBench();
+  RunBench(engine);
 }

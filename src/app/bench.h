@@ -5,8 +5,10 @@
 
 #include <string>
 
+class Engine;
+
 // Runs the benchmark and prints "N nodes M nps" as its last line. The
 // settings and table size are restored afterwards; the game is not: the
 // benchmark leaves a new game, as `new` would (without its totals line).
-void RunBench();
-void CmdBench(const std::string& rest);
+void RunBench(Engine& engine);
+void CmdBench(Engine& engine, const std::string& rest);

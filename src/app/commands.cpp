@@ -51,12 +51,12 @@ const Command CommandTable[COMMAND_COUNT] = {
     {"bench", CmdBench},
 };
 
-bool DispatchCommand(const std::string& line) {
+bool DispatchCommand(Engine& engine, const std::string& line) {
   std::string word, rest;
   Tokenize(line, word, rest);
   for (const Command& command : CommandTable) {
     if (word == command.word) {
-      command.handler(rest);
+      command.handler(engine, rest);
       return true;
     }
   }

@@ -3,7 +3,9 @@
 
 #include <string>
 
-using CommandHandler = void (*)(const std::string& rest);
+class Engine;
+
+using CommandHandler = void (*)(Engine& engine, const std::string& rest);
 
 struct Command {
   const char* word;
@@ -14,4 +16,4 @@ constexpr int COMMAND_COUNT = 40;
 extern const Command CommandTable[COMMAND_COUNT];
 
 // Runs the line's command if its first word is in the table.
-bool DispatchCommand(const std::string& line);
+bool DispatchCommand(Engine& engine, const std::string& line);

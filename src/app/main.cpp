@@ -4,6 +4,7 @@
 
 #include "app/bench.h"
 #include "app/main_loop.h"
+#include "engine/engine.h"
 #include "control/clock.h"
 #include "control/session.h"
 #include "protocol/identity.h"
@@ -67,12 +68,13 @@ int main(int argc, char** argv) {
   }
 
   InitEngineTables();
-  NewGame();
+  Engine engine;
+  NewGame(engine.MainWorker(), engine.game);
   SetClockDefaults();
   if (mode == Mode::kBench) {
-    RunBench();
+    RunBench(engine);
     return 0;
   }
-  RunMainLoop(std::cin);
+  RunMainLoop(engine, std::cin);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "engine/engine.h"
 #include "control/clock.h"
 #include "control/console.h"
 #include "control/session.h"
@@ -10,7 +11,7 @@
 #include "protocol/tokenize.h"
 #include "protocol/xboard.h"
 
-void RunMainLoop(std::istream& in) {
+void RunMainLoop(Engine& engine, std::istream& in) {
   std::string line;
   while (!quit) {
     // Lines are read whole, whatever their length.
@@ -18,7 +19,7 @@ void RunMainLoop(std::istream& in) {
       EndOfInput();
       break;
     }
-    RunLine(line);
+    RunLine(engine, line);
   }
   if (busy || searchThread.joinable()) WaitSearchThread();
 }
@@ -33,20 +34,21 @@ void EndOfInput() {
   quit = true;
 }
 
-void RunLine(const std::string& text) {
+void RunLine(Engine& engine, const std::string& text) {
+  Position& pos = engine.game;
   // Windows GUIs end their lines in CR LF, and a trailing blank is no part
   // of a command: "e2e4\r" is the move e2e4.
   const size_t end = text.find_last_not_of(" \t\r");
   const std::string line = end == std::string::npos ? std::string() : text.substr(0, end + 1);
-  if (DispatchCommand(line)) return;
+  if (DispatchCommand(engine, line)) return;
   if (busy || !LooksLikeMove(line)) {
     WriteLine("Unknown command: " + line);
     return;
   }
-  if (!ParseMoveText(line.c_str())) {
+  if (!ParseMoveText(pos, line.c_str())) {
     WriteLine("Illegal move");
     return;
   }
   if (forceMode) return;
-  StartSearchThread();
+  StartSearchThread(engine.MainWorker(), pos);
 }

@@ -1,6 +1,8 @@
 // The console's perft command: counts, times and prints the figures.
 #include "app/perft_command.h"
 
+#include "engine/engine.h"
+
 #include <sstream>
 
 #include "control/clock.h"
@@ -20,23 +22,24 @@ std::string Figure(double value) {
 
 }  // namespace
 
-void CmdPerft(const std::string& rest) {
+void CmdPerft(Engine& engine, const std::string& rest) {
+  Position& pos = engine.game;
   if (busy) return;
   Timer timer;
   timer.Start();
   const double t0 = timer.ElapsedMicros();
-  nodes = 0;
+  uint64_t leaves = 0;
   int depth = ReadInt(rest);
   // Each level makes one move: a deeper count would run off the state
   // stack (and could never finish), so it is refused and counts nothing.
-  if (depth > MAKE_MOVE_PLY_MAX + 1 - ply) depth = 0;
+  if (depth > MAKE_MOVE_PLY_MAX + 1 - pos.ply) depth = 0;
   maxSearchDepth = depth;
-  Perft(depth, nodes);
+  Perft(pos, depth, leaves);
   maxSearchDepth = DEFAULT_MAX_DEPTH;
   const double t = timer.ElapsedMicros() - t0;
-  const double mnps = static_cast<double>(nodes) / (t + 1.0);
+  const double mnps = static_cast<double>(leaves) / (t + 1.0);
   WriteLine("");
-  WriteLine("nodes = " + std::to_string(nodes));
+  WriteLine("nodes = " + std::to_string(leaves));
   WriteLine("dt = " + Figure(t / 1000000.0));
   WriteLine("Mnps = " + Figure(mnps));
   WriteLine("");

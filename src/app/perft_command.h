@@ -3,7 +3,9 @@
 
 #include <string>
 
+class Engine;
+
 // Counts the leaves of the legal move tree to the depth given, into nodes,
 // times the count and prints the figures. A depth the state stack cannot
 // hold counts nothing.
-void CmdPerft(const std::string& rest);
+void CmdPerft(Engine& engine, const std::string& rest);

@@ -30,7 +30,6 @@ std::atomic<double> t2thnk{0};
 double tEmergency = NO_EMERGENCY_LIMIT;
 double tSpent = 0;
 double searchStart = 0;
-uint64_t nodes = 0;
 Timer searchTimer;
 
 // Without a period the remaining time is spread over this many moves.
@@ -62,7 +61,7 @@ void SetClockDefaults() {
   timeReceived = false;
 }
 
-void TimeAllot() {
+void TimeAllot(Position& pos) {
   // Without a report from the GUI the engine keeps its own clock.
   double r = timeRemains;
   if (!timeReceived) r -= tSpent;
@@ -71,10 +70,10 @@ void TimeAllot() {
 
   int movesInPeriod;  // moves already made in the current period
   if (movesPerPeriod == 0) {
-    movesInPeriod = gameMoves / 2;
+    movesInPeriod = pos.gameMoves / 2;
     movesToGo = WHOLE_GAME_MOVES_TO_GO;
   } else {
-    movesInPeriod = static_cast<int>(static_cast<unsigned>(gameMoves / 2) %
+    movesInPeriod = static_cast<int>(static_cast<unsigned>(pos.gameMoves / 2) %
                                      static_cast<unsigned>(movesPerPeriod));
     // UCI's movestogo already counts what is left of the period. A negative
     // period (an odd level) stops at the lowest int rather than overflow.
@@ -91,7 +90,7 @@ void TimeAllot() {
     if (movesToGo <= HARD_LIMIT_MOVES_TO_GO || suddenDeathLow) tExact = true;
   }
 
-  if (movesInPeriod == 0 && gameMoves >= 2) {  // a new period begins
+  if (movesInPeriod == 0 && pos.gameMoves >= 2) {  // a new period begins
     if (!timeReceived) {
       r += timeBase;
       timeRemains = r;
@@ -138,7 +137,7 @@ double HardLimitMargin(double allot) {
   return std::min(HARD_LIMIT_MARGIN, std::max(0.0, allot) * HARD_LIMIT_MARGIN_SHARE);
 }
 
-void TimeCheck() {
+void TimeCheck(uint64_t nodes) {
   if (maxNodes != 0) {
     // Checks come every 512 nodes: stop at the last one before the limit.
     if (static_cast<int64_t>(nodes) + static_cast<int64_t>(TIME_CHECK_INTERVAL) >=

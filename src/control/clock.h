@@ -7,6 +7,8 @@
 
 #include "control/timer.h"
 
+struct Position;
+
 // Shared between the main thread and the search thread.
 extern std::atomic<bool> busy;          // a search is running
 extern std::atomic<bool> stop;          // the running search must end now
@@ -51,19 +53,18 @@ extern double tEmergency;
 extern double tEmergency;
 extern double tSpent;       // time used by the current (or last) search
 extern double searchStart;  // searchTimer reading at the search's start
-extern uint64_t nodes;
 extern Timer searchTimer;
 
 // The start-up limits: depth 100, no node limit, five minutes for the game.
 void SetClockDefaults();
 // How long this search may think, and whether that is a hard limit.
-void TimeAllot();
+void TimeAllot(Position& pos);
 // How long before a hard limit of allot the search stops: 50 ms, or a
 // quarter of a shorter allotment.
 double HardLimitMargin(double allot);
 // The stop test inside the tree: node limit, hard time limit, or the
 // emergency limit of a running clock.
-void TimeCheck();
+void TimeCheck(uint64_t nodes);
 // Whether the settings alone end a search that neither analyses nor ponders:
 // a node or depth limit, or a finite clock.
 bool SearchHasLimit();

@@ -1,4 +1,5 @@
 #include "control/output.h"
+#include "search/worker.h"
 
 #include <climits>
 #include <cstdio>
@@ -41,10 +42,10 @@ std::string SquareText(int sq) {
 bool UciMode() { return uci; }
 
 // Short algebraic form without check signs: OO, OOO, exd6, dxe8Q, Nbd2.
-std::string ShortAlgebraic(Move move) {
-  int from = pieceLists[wtm].square[MoveIndex(move)];
+std::string ShortAlgebraic(Worker& w, Move move) {
+  int from = w.pos.pieceLists[w.pos.wtm].square[MoveIndex(move)];
   int to = MoveTo(move);
-  PieceCode mover = board[from];
+  PieceCode mover = w.pos.board[from];
   char letter = PIECE_LETTERS[mover < sizeof PIECE_LETTERS - 1 ? mover : 0];
   bool capture = MoveFlags(move) & MOVE_CAPTURE;
   if (letter == 'K' && FileOf(from) == 4 && FileOf(to) == 6) return "OO";
@@ -59,7 +60,7 @@ std::string ShortAlgebraic(Move move) {
     return text;
   }
   text = letter;
-  text += Disambiguation(move);
+  text += Disambiguation(w, move);
   if (capture) text += 'x';
   return text + SquareText(to);
 }
@@ -70,32 +71,32 @@ int32_t Percent(uint64_t c, uint64_t b) { return static_cast<int32_t>(c / (b / 1
 
 }  // namespace
 
-void AppendStatistics(std::vector<std::string>& lines) {
+void AppendStatistics(Worker& w, std::vector<std::string>& lines) {
   std::ostringstream out;
   auto line = [&out, &lines]() {
     lines.push_back(out.str());
     out.str("");
   };
-  out << "( nodes = " << nodes << ", cuts = [";
-  for (int k = 0; k < 5; k++) out << Percent(cutsByIndex[k], cuts) << " ";
+  out << "( nodes = " << w.nodes << ", cuts = [";
+  for (int k = 0; k < 5; k++) out << Percent(w.stats.cutsByIndex[k], w.stats.cuts) << " ";
   out << "]% )";
   line();
-  out << "( q_nodes = " << qNodes << ", q_cuts = [";
-  for (int k = 0; k < 5; k++) out << Percent(qCutsByIndex[k], qCuts) << " ";
-  out << "]%, q/n = " << Percent(qNodes, nodes) << "% )";
+  out << "( q_nodes = " << w.stats.qNodes << ", q_cuts = [";
+  for (int k = 0; k < 5; k++) out << Percent(w.stats.qCutsByIndex[k], w.stats.qCuts) << " ";
+  out << "]%, q/n = " << Percent(w.stats.qNodes, w.nodes) << "% )";
   line();
-  out << "( hash probes = " << hashProbes
-      << ", cutoffs by value = " << Percent(hashCutoffs, hashProbes)
-      << "%, cutoffs by best move = " << Percent(hashMoveCutoffs, hashHits) << "% )";
+  out << "( hash probes = " << w.stats.hashProbes
+      << ", cutoffs by value = " << Percent(w.stats.hashCutoffs, w.stats.hashProbes)
+      << "%, cutoffs by best move = " << Percent(w.stats.hashMoveCutoffs, w.stats.hashHits) << "% )";
   line();
   out << "( hash full = " << HashFullPercent() << "% (" << HashCount() << "/" << entryLimit
       << " entries )";
   line();
-  out << "( null move probes = " << nullProbes << ", cutoffs = " << Percent(nullCutoffs, nullProbes)
+  out << "( null move probes = " << w.stats.nullProbes << ", cutoffs = " << Percent(w.stats.nullCutoffs, w.stats.nullProbes)
       << "% )";
   line();
-  out << "( futility probes = " << futilityProbes
-      << ", hits = " << Percent(futilityHits, futilityProbes) << "% )";
+  out << "( futility probes = " << w.stats.futilityProbes
+      << ", hits = " << Percent(w.stats.futilityHits, w.stats.futilityProbes) << "% )";
   line();
   out << "( tSpent=" << tSpent / 1000000 << " )";
   line();
@@ -108,18 +109,18 @@ std::string UciScore(int16_t score) {
   return "mate " + std::to_string((MATE_SCORE + 1 - score) / 2);
 }
 
-std::string Disambiguation(Move move) {
-  const PieceList& list = pieceLists[wtm];
+std::string Disambiguation(Worker& w, Move move) {
+  const PieceList& list = w.pos.pieceLists[w.pos.wtm];
   int self = MoveIndex(move);
   int from = list.square[self];
   int to = MoveTo(move);
-  PieceType type = TypeOf(board[from]);
+  PieceType type = TypeOf(w.pos.board[from]);
   bool any = false, sameFile = false, sameRank = false;
   for (int i = list.First(); i != 0; i = list.next[i]) {
     int sq = list.square[i];
-    if (i == self || TypeOf(board[sq]) != type) continue;
+    if (i == self || TypeOf(w.pos.board[sq]) != type) continue;
     if (!(AttackMaskOf(sq, to) & AttackBit(type))) continue;
-    if (sliderFlag[type] && !PathClear(static_cast<Square>(sq), static_cast<Square>(to))) continue;
+    if (sliderFlag[type] && !PathClear(w.pos, static_cast<Square>(sq), static_cast<Square>(to))) continue;
     any = true;
     sameFile |= FileOf(sq) == FileOf(from);
     sameRank |= RankOf(sq) == RankOf(from);
@@ -143,63 +144,63 @@ namespace {
 //
 // The line is played out once on the board and taken back: each move is
 // written (when text is wanted) in the position it is played in.
-int PlayLine(int row, std::string* text) {
-  int n = pvTable[row].length;
+int PlayLine(Worker& w, int row, std::string* text) {
+  int n = w.pvTable[row].length;
   if (n > PV_MOVES_MAX) n = PV_MOVES_MAX;
   int made = 0;
-  while (made < n && ply <= STATE_PLY_MAX - 1) {
-    Move move = pvTable[row].moves[made];
-    if (!HashMoveValid(move, wtm)) break;
+  while (made < n && w.pos.ply <= STATE_PLY_MAX - 1) {
+    Move move = w.pvTable[row].moves[made];
+    if (!HashMoveValid(w.pos, move, w.pos.wtm)) break;
     std::string written;
     if (text)
-      written = UciMode() ? CoordinateText(pieceLists[wtm].square[MoveIndex(move)], MoveTo(move),
+      written = UciMode() ? CoordinateText(w.pos.pieceLists[w.pos.wtm].square[MoveIndex(move)], MoveTo(move),
                                            MovePromo(move))
-                          : ShortAlgebraic(move);
-    bool inCheck = SideToMoveInCheck();
-    MakeMove(move);
-    if (!MoveIsLegal(move, inCheck)) {
-      UnmakeMove(move);
+                          : ShortAlgebraic(w, move);
+    bool inCheck = SideToMoveInCheck(w.pos);
+    MakeMove(w.pos, move);
+    if (!MoveIsLegal(w.pos, move, inCheck)) {
+      UnmakeMove(w.pos, move);
       break;
     }
     made++;
     if (text) *text += written + ' ';
-    if (reversibleMoves >= FIFTY_MOVE_PLIES) break;
+    if (w.pos.reversibleMoves >= FIFTY_MOVE_PLIES) break;
   }
-  for (int i = made - 1; i >= 0; i--) UnmakeMove(pvTable[row].moves[i]);
+  for (int i = made - 1; i >= 0; i--) UnmakeMove(w.pos, w.pvTable[row].moves[i]);
   return made;
 }
 
 }  // namespace
 
-int PlayablePvLength(int row) { return PlayLine(row, nullptr); }
+int PlayablePvLength(Worker& w, int row) { return PlayLine(w, row, nullptr); }
 
-std::string PvText(int row) {
+std::string PvText(Worker& w, int row) {
   std::string text;
-  PlayLine(row, &text);
+  PlayLine(w, row, &text);
   return text;
 }
 
-void PrintThinkingLine(int16_t score, unsigned iterDepth) {
+void PrintThinkingLine(Worker& w, int16_t score, unsigned depth) {
   int32_t ms = ElapsedMs();
   std::ostringstream line;
   if (UciMode()) {
-    line << "info depth " << iterDepth << " score " << UciScore(score) << " time " << ms
-         << " nodes " << nodes << " pv " << PvText(0);
+    line << "info depth " << depth << " score " << UciScore(score) << " time " << ms
+         << " nodes " << w.nodes << " pv " << PvText(w, 0);
   } else {
     char fields[64];
-    std::snprintf(fields, sizeof fields, "%-4u%-7d%-8d%-12llu ", iterDepth, static_cast<int>(score),
-                  ms / 10, static_cast<unsigned long long>(nodes));
-    line << fields << PvText(0);
+    std::snprintf(fields, sizeof fields, "%-4u%-7d%-8d%-12llu ", depth, static_cast<int>(score),
+                  ms / 10, static_cast<unsigned long long>(w.nodes));
+    line << fields << PvText(w, 0);
   }
   WriteLine(line.str());
 }
 
-void PrintCurrMove(Move move, unsigned number) {
-  uint64_t n = nodes;
+void PrintCurrMove(Worker& w, Move move, unsigned number) {
+  uint64_t n = w.nodes;
   double elapsed = searchTimer.ElapsedMicros() - searchStart;
   int32_t nps = ClampToInt32(static_cast<double>(n * 1000000) / (elapsed + 1.0));
   // Called with the move made: its origin is in the record of ply 1.
-  std::string text = CoordinateText(stateStack[1].from, MoveTo(move), MovePromo(move));
+  std::string text = CoordinateText(w.pos.stateStack[1].from, MoveTo(move), MovePromo(move));
   std::ostringstream line;
   line << "info nodes " << n << " nps " << nps << " currmove " << text << " currmovenumber "
        << number << " hashfull " << HashFullPermille();
@@ -214,14 +215,14 @@ void PrintSearchStart() {
   WriteLine("Ply Value  Time    Nodes        Principal Variation");
 }
 
-std::string BestMoveLine() {
+std::string BestMoveLine(Worker& w) {
   char best[MOVE_TEXT_SIZE];
-  MoveToText(pvTable[0].moves[0], wtm, best);
+  MoveToText(w.pos, w.pvTable[0].moves[0], w.pos.wtm, best);
   std::string line = std::string("bestmove ") + best;
   // The ponder move is the GUI's to play: only a legal one is named.
-  if (PlayablePvLength(0) > 1) {
+  if (PlayablePvLength(w, 0) > 1) {
     char ponder[MOVE_TEXT_SIZE];
-    MoveToText(pvTable[0].moves[1], 1 - wtm, ponder);
+    MoveToText(w.pos, w.pvTable[0].moves[1], 1 - w.pos.wtm, ponder);
     line += std::string(" ponder ") + ponder;
   }
   return line;

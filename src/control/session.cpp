@@ -1,8 +1,10 @@
 #include "control/session.h"
+#include "search/worker.h"
 
 #include <cassert>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,14 +37,14 @@ constexpr int RESIGN_SEARCHES = 3;
 
 // After a game move the position is ply 0 again: the records and keys of
 // the last game positions move down one slot to make room for the search.
-void ShiftGameHistory() {
-  std::memmove(&stateStack[STATE_PLY_MIN], &stateStack[STATE_PLY_MIN + 1],
+void ShiftGameHistory(Position& pos) {
+  std::memmove(&pos.stateStack[STATE_PLY_MIN], &pos.stateStack[STATE_PLY_MIN + 1],
                sizeof(BoardState) * (2 - STATE_PLY_MIN));
-  ply--;
+  pos.ply--;
 }
 
-void ShiftKeyHistory() {
-  std::memmove(&keyHistory[0], &keyHistory[1], sizeof(uint64_t) * (KEY_HISTORY_PLY0 + 1));
+void ShiftKeyHistory(Position& pos) {
+  std::memmove(&pos.keyHistory[0], &pos.keyHistory[1], sizeof(uint64_t) * (KEY_HISTORY_PLY0 + 1));
 }
 
 // The search's last lines: "resign" first when asked, then its move (played
@@ -50,7 +52,7 @@ void ShiftKeyHistory() {
 // composed first and written only once the position is handed back (busy
 // clear): a GUI answers the last line of a search at once, and its answer
 // must not find the engine still busy.
-void DeliverSearchResult(bool resign) {
+void DeliverSearchResult(Worker& w, Position& pos, bool resign) {
   std::vector<std::string> lines;
   if (resign) lines.push_back("resign");
   auto deliver = [&lines]() {
@@ -64,28 +66,28 @@ void DeliverSearchResult(bool resign) {
   }
   // No legal move: nothing to deliver. Under UCI the null move; elsewhere
   // a mate stands as the "resign" already composed, a stalemate is claimed.
-  if (pvTable[0].length == 0 || rootCount == 0) {
+  if (w.pvTable[0].length == 0 || w.rootCount == 0) {
     if (uci)
       lines.push_back("bestmove 0000");
-    else if (!SideToMoveInCheck())
+    else if (!SideToMoveInCheck(pos))
       lines.push_back("1/2-1/2 {Stalemate}");
     deliver();
     return;
   }
   if (uci) {
-    lines.push_back(BestMoveLine());
+    lines.push_back(BestMoveLine(w));
     deliver();
     return;
   }
-  const Move best = pvTable[0].moves[0];
+  const Move best = w.pvTable[0].moves[0];
   char bestText[MOVE_TEXT_SIZE];
-  MoveToText(best, wtm, bestText);
+  MoveToText(pos, best, pos.wtm, bestText);
   // The move comes from the root's legal list, so it can be played.
-  PlayGameMove(best);
+  PlayGameMove(pos, best);
   lines.push_back(std::string("move ") + bestText);
   // The console's statistics describe this search: composed before the
   // next one can start and zero them.
-  if (!xboard) AppendStatistics(lines);
+  if (!xboard) AppendStatistics(w, lines);
   deliver();
 }
 
@@ -97,89 +99,91 @@ void InitEngineTables() {
   InitEvalTables();
 }
 
-void NewGame() {
-  InitStartPosition();
-  ComputeEvalSums();
-  hashKey = CalcHashKey();
+void NewGame(Worker& w, Position& pos) {
+  InitStartPosition(pos);
+  ComputeEvalSums(pos);
+  pos.hashKey = CalcHashKey(pos);
   ClearGameRecord();
-  assert(PositionIsConsistent());
-  nodes = 0;
+  assert(PositionIsConsistent(pos));
+  w.nodes = 0;
   silentStop = false;
   stop = false;
   totalNodes = 0;
   tExact = false;
   totalTime = 0.0;
-  gameMoves = 0;
+  pos.gameMoves = 0;
   resignCount = 0;
   tSpent = 0.0;
 }
 
-void StartNewGame() {
+void StartNewGame(Worker& w, Position& pos) {
   if (busy) WaitSearchThread();
   forceMode = false;
   ponderOn = false;
   if (!uci) PrintGameTotals();
-  NewGame();
+  NewGame(w, pos);
 }
 
-bool SetupPosition(const char* text) {
+bool SetupPosition(Position& pos, const char* text) {
   // A GUI that sends a bad text keeps the game it had, not a half-read one.
   static PositionSnapshot before;
-  SavePosition(before);
-  if (!ReadFen(text)) {
-    RestorePosition(before);
+  SavePosition(pos, before);
+  if (!ReadFen(pos, text)) {
+    RestorePosition(pos, before);
     return false;
   }
-  ComputeEvalSums();
-  gameMoves = 0;
+  ComputeEvalSums(pos);
+  pos.gameMoves = 0;
   ClearGameRecord();
   tSpent = 0.0;
   timeRemains = timeBase;
-  hashKey = CalcHashKey();
-  assert(PositionIsConsistent());
+  pos.hashKey = CalcHashKey(pos);
+  assert(PositionIsConsistent(pos));
   char line[64];
-  std::snprintf(line, sizeof line, "( hash_key = %llx )", static_cast<unsigned long long>(hashKey));
+  std::snprintf(line, sizeof line, "( hash_key = %llx )", static_cast<unsigned long long>(pos.hashKey));
   WriteLine(line);
   return true;
 }
 
-void PlayGameMove(Move move) {
+void PlayGameMove(Position& pos, Move move) {
   // Kept for take-backs: the game as it stood before this move.
-  RecordGameMove();
-  MakeMove(move);
-  FastEvalUpdate(move);
-  int16_t fastOpn = valOpn, fastEnd = valEnd;
-  ShiftGameHistory();
-  ComputeEvalSums();
+  RecordGameMove(pos);
+  MakeMove(pos, move);
+  FastEvalUpdate(pos, move);
+  int16_t fastOpn = pos.valOpn, fastEnd = pos.valEnd;
+  ShiftGameHistory(pos);
+  ComputeEvalSums(pos);
   // The incremental sums must agree with the board; a difference means a
   // fault in the engine, which the GUI is told about.
-  if (fastOpn != valOpn || fastEnd != valEnd) {
+  if (fastOpn != pos.valOpn || fastEnd != pos.valEnd) {
     WriteLine("telluser err02: wrong score. Fast: " + std::to_string(fastOpn) + "/" +
-              std::to_string(fastEnd) + ", all: " + std::to_string(valOpn) + "/" +
-              std::to_string(valEnd));
+              std::to_string(fastEnd) + ", all: " + std::to_string(pos.valOpn) + "/" +
+              std::to_string(pos.valEnd));
     WriteLine("resign");
   }
-  ShiftKeyHistory();
-  gameMoves++;
+  ShiftKeyHistory(pos);
+  pos.gameMoves++;
 }
 
-void StartSearchThread() {
+void StartSearchThread(Worker& w, Position& pos) {
   // At most one search thread: the last one has finished or is finishing.
   if (searchThread.joinable()) searchThread.join();
-  TakeSearchMoves();
-  searchRootFen = FenString();
+  TakeSearchMoves(w);
+  searchRootFen = FenString(pos);
   searchLimited = SearchHasLimit();
   guiReleased = false;
   searchTimed = false;
   stop = false;
   silentStop = false;
   busy = true;
-  searchThread = std::thread(SearchThreadMain);
+  // The search works on its own copy of the game.
+  w.pos = pos;
+  searchThread = std::thread(SearchThreadMain, std::ref(w), std::ref(pos));
 }
 
-void SearchThreadMain() {
+void SearchThreadMain(Worker& w, Position& pos) {
   session.positionReleased = false;
-  const int16_t score = MainSearch();
+  const int16_t score = MainSearch(w);
   // Lost searches in a row.
   if (score < RESIGN_SCORE)
     resignCount++;
@@ -189,14 +193,14 @@ void SearchThreadMain() {
   // has no resignation: the GUI adjudicates. Mated with no move to try
   // resigns even when stopped at once, since there is no move to print
   // instead.
-  const bool mated = rootCount == 0 && SideToMoveInCheck();
+  const bool mated = w.rootCount == 0 && SideToMoveInCheck(pos);
   const bool resign = !uci && !infinite &&
                       ((!stop && score < -MATE_THRESHOLD) || mated ||
                        (score < RESIGN_SCORE && resignCount > RESIGN_SEARCHES));
   // The game's totals.
   totalTime += tSpent;
-  totalNodes += nodes;
-  DeliverSearchResult(resign);
+  totalNodes += w.nodes;
+  DeliverSearchResult(w, pos, resign);
 }
 
 void StopSearch() {

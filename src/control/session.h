@@ -10,6 +10,9 @@
 
 #include "core/types.h"
 
+struct Position;
+struct Worker;
+
 struct GameSession {
   // Holds the last search's thread; joined before it is given a new one.
   std::thread searchThread;
@@ -50,32 +53,32 @@ void InitEngineTables();
 // Resets the engine to the initial position and clears the game statistics.
 // Leaves the clock, the limits, force mode, the table and the protocol as
 // they are.
-void NewGame();
+void NewGame(Worker& w, Position& pos);
 // The "new" of both protocols: a running search ends without a move, force
 // mode and pondering end, the totals of the game that ends are printed
 // (outside UCI), and the game starts again from the initial position.
-void StartNewGame();
+void StartNewGame(Worker& w, Position& pos);
 // Sets the position from a FEN text and prints its key line; the engine's
 // own clock starts again from the base time. On a rejected text prints
 // nothing, returns false and leaves the game as it was.
-bool SetupPosition(const char* text);
+bool SetupPosition(Position& pos, const char* text);
 // Plays a legal move of the position as a game move: kept for take-backs,
 // then the position is ply 0 again (the records and keys of the last game
 // positions move down one slot), the evaluation sums are recomputed and
 // cross-checked, and the move is counted.
-void PlayGameMove(Move move);
+void PlayGameMove(Position& pos, Move move);
 
 // On the main thread: joins a finished search thread, marks the search as
 // running (busy set, stop and silentStop clear) and starts the search
 // thread. Marking it here means a stop that arrives at once still reaches
 // this search.
-void StartSearchThread();
+void StartSearchThread(Worker& w, Position& pos);
 // The search thread's body: the search (MainSearch), then its result: the
 // resignation, the move played into the game outside UCI, the position
 // handed back (busy clear) and only then the lines a GUI answers. Callers
 // set busy and clear stop/silentStop first (StartSearchThread does); a test
 // may run it on its own thread.
-void SearchThreadMain();
+void SearchThreadMain(Worker& w, Position& pos);
 // Move now: the search ends at its next check and reports its move; joins
 // its thread. Nothing without a search.
 void StopSearch();

@@ -14,8 +14,8 @@ std::string SquareName(int sq) {
   return std::string{static_cast<char>('a' + FileOf(sq)), static_cast<char>('1' + RankOf(sq))};
 }
 
-bool ListIsConsistent(int colour, std::string* why) {
-  const PieceList& list = pieceLists[colour];
+bool ListIsConsistent(Position& pos, int colour, std::string* why) {
+  const PieceList& list = pos.pieceLists[colour];
   const std::string side = colour == WHITE ? "white" : "black";
   if (list.used > PieceList::MAX_PIECES || list.count > list.used)
     return Fail(why, side + " list: used/count out of range");
@@ -29,14 +29,14 @@ bool ListIsConsistent(int colour, std::string* why) {
     if (i > list.used || ++linked > list.count) return Fail(why, side + " list: broken links");
     if (list.prev[i] != prev) return Fail(why, side + " list: prev link mismatch");
     int sq = list.square[i];
-    if (!OnBoard(sq) || board[sq] == EMPTY || ColourOf(board[sq]) != colour)
+    if (!OnBoard(sq) || pos.board[sq] == EMPTY || ColourOf(pos.board[sq]) != colour)
       return Fail(why, side + " list: entry on " + SquareName(sq) + " without its piece");
     if (listed[sq]) return Fail(why, side + " list: square listed twice");
     listed[sq] = true;
     entryAt[sq] = i;
     linkedIndex[i] = true;
-    if (IsPawn(board[sq]) && seenOfficer) return Fail(why, side + " list: pawn after a piece");
-    if (!IsPawn(board[sq])) seenOfficer = true;
+    if (IsPawn(pos.board[sq]) && seenOfficer) return Fail(why, side + " list: pawn after a piece");
+    if (!IsPawn(pos.board[sq])) seenOfficer = true;
     prev = i;
   }
   if (linked != list.count) return Fail(why, side + " list: count mismatch");
@@ -45,43 +45,43 @@ bool ListIsConsistent(int colour, std::string* why) {
   // without a king, or left in check with the other side to move) let a
   // capture take that entry's piece: the entry then stays where it is,
   // unlinked like any captured one, and nothing reads it as a king.
-  const KingIter& king = kingIter[colour];
+  const KingIter& king = pos.kingIter[colour];
   const bool kingEntryTaken =
       king.index != 0 && king.index <= list.used && !linkedIndex[king.index];
-  if ((king.index != list.Last() && !kingEntryTaken) || king.list != &pieceLists[colour])
+  if (king.index != list.Last() && !kingEntryTaken)
     return Fail(why, side + " list: king entry is not the last entry");
 
   int pieces = 0, weight = 0;
   Bitboard squares = 0;
   for (int sq = 0; sq < BOARD_CELLS; sq++) {
-    if (!OnBoard(sq) || board[sq] == EMPTY || ColourOf(board[sq]) != colour) continue;
+    if (!OnBoard(sq) || pos.board[sq] == EMPTY || ColourOf(pos.board[sq]) != colour) continue;
     pieces++;
     squares |= SquareBit(sq);
-    weight += phaseWeight[TypeOf(board[sq])];
+    weight += phaseWeight[TypeOf(pos.board[sq])];
     // Pieces beyond the list's capacity are legitimately unlisted.
     if (!listed[sq] && list.used < PieceList::MAX_PIECES)
       return Fail(why, side + " piece on " + SquareName(sq) + " not listed");
-    if (squareEntry[sq] != entryAt[sq])
+    if (pos.squareEntry[sq] != entryAt[sq])
       return Fail(why,
                   side + " piece on " + SquareName(sq) + ": square index disagrees with the list");
   }
-  if (occupancy[colour] != squares) return Fail(why, side + " occupancy disagrees with the board");
-  if (material.pieces[colour] != pieces || material.weight[colour] != weight)
+  if (pos.occupancy[colour] != squares) return Fail(why, side + " occupancy disagrees with the board");
+  if (pos.material.pieces[colour] != pieces || pos.material.weight[colour] != weight)
     return Fail(why, side + " material tallies disagree with the board");
   return true;
 }
 
-bool PawnTablesAreConsistent(std::string* why) {
+bool PawnTablesAreConsistent(Position& pos, std::string* why) {
   for (int c = 0; c < 2; c++) {
-    if (pawnMin[0][c] != PAWN_MIN_NONE || pawnMin[PAWN_FILES - 1][c] != PAWN_MIN_NONE ||
-        pawnMax[0][c] != PAWN_MAX_NONE || pawnMax[PAWN_FILES - 1][c] != PAWN_MAX_NONE)
+    if (pos.pawnMin[0][c] != PAWN_MIN_NONE || pos.pawnMin[PAWN_FILES - 1][c] != PAWN_MIN_NONE ||
+        pos.pawnMax[0][c] != PAWN_MAX_NONE || pos.pawnMax[PAWN_FILES - 1][c] != PAWN_MAX_NONE)
       return Fail(why, "pawn table sentinels changed");
     for (int file = 0; file < 8; file++) {
-      int least = pawnMin[file + 1][c], most = pawnMax[file + 1][c];
-      ComputePawnFile(file, c);
-      bool same = least == pawnMin[file + 1][c] && most == pawnMax[file + 1][c];
-      pawnMin[file + 1][c] = least;
-      pawnMax[file + 1][c] = most;
+      int least = pos.pawnMin[file + 1][c], most = pos.pawnMax[file + 1][c];
+      ComputePawnFile(pos, file, c);
+      bool same = least == pos.pawnMin[file + 1][c] && most == pos.pawnMax[file + 1][c];
+      pos.pawnMin[file + 1][c] = least;
+      pos.pawnMax[file + 1][c] = most;
       if (!same)
         return Fail(why, std::string("pawn table of file ") + static_cast<char>('a' + file) +
                              " disagrees with the board");
@@ -92,25 +92,25 @@ bool PawnTablesAreConsistent(std::string* why) {
 
 }  // namespace
 
-bool PositionIsConsistent(std::string* why) {
+bool PositionIsConsistent(Position& pos, std::string* why) {
   for (int sq = 0; sq < BOARD_CELLS; sq++)
-    if (!OnBoard(sq) && board[sq] != EMPTY) return Fail(why, "off-board cell written");
+    if (!OnBoard(sq) && pos.board[sq] != EMPTY) return Fail(why, "off-board cell written");
 
-  if (wtm != WHITE && wtm != BLACK) return Fail(why, "side to move out of range");
-  if (ply < 0 || ply > STATE_PLY_MAX) return Fail(why, "ply out of range");
-  const BoardState& s = stateStack[ply];
+  if (pos.wtm != WHITE && pos.wtm != BLACK) return Fail(why, "side to move out of range");
+  if (pos.ply < 0 || pos.ply > STATE_PLY_MAX) return Fail(why, "ply out of range");
+  const BoardState& s = pos.stateStack[pos.ply];
   if (s.epFile > 8) return Fail(why, "en-passant file out of range");
   if (s.castling > CASTLE_ALL) return Fail(why, "castling rights out of range");
   const PieceCode wk = MakePiece(KING, WHITE), wr = MakePiece(ROOK, WHITE);
   const PieceCode bk = MakePiece(KING, BLACK), br = MakePiece(ROOK, BLACK);
-  if (((s.castling & CASTLE_WK) && (board[SQ_E1] != wk || board[SQ_H1] != wr)) ||
-      ((s.castling & CASTLE_WQ) && (board[SQ_E1] != wk || board[SQ_A1] != wr)) ||
-      ((s.castling & CASTLE_BK) && (board[SQ_E8] != bk || board[SQ_H8] != br)) ||
-      ((s.castling & CASTLE_BQ) && (board[SQ_E8] != bk || board[SQ_A8] != br)))
+  if (((s.castling & CASTLE_WK) && (pos.board[SQ_E1] != wk || pos.board[SQ_H1] != wr)) ||
+      ((s.castling & CASTLE_WQ) && (pos.board[SQ_E1] != wk || pos.board[SQ_A1] != wr)) ||
+      ((s.castling & CASTLE_BK) && (pos.board[SQ_E8] != bk || pos.board[SQ_H8] != br)) ||
+      ((s.castling & CASTLE_BQ) && (pos.board[SQ_E8] != bk || pos.board[SQ_A8] != br)))
     return Fail(why, "castling right without king and rook at home");
   for (int c = 0; c < 2; c++)
-    if (!ListIsConsistent(c, why)) return false;
-  if (!PawnTablesAreConsistent(why)) return false;
-  if (hashKey != CalcHashKey()) return Fail(why, "key differs from the key recomputed");
+    if (!ListIsConsistent(pos, c, why)) return false;
+  if (!PawnTablesAreConsistent(pos, why)) return false;
+  if (pos.hashKey != CalcHashKey(pos)) return Fail(why, "key differs from the key recomputed");
   return true;
 }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+struct Position;
+
 // True when every invariant of the position holds; otherwise false, with
 // the first broken one described in *why (if given).
-bool PositionIsConsistent(std::string* why = nullptr);
+bool PositionIsConsistent(Position& pos, std::string* why = nullptr);

@@ -22,21 +22,21 @@ PieceCode PieceFromLetter(char ch) {
 
 // Reads the board field from rank 8 down. A rank is complete once its file
 // count passes h; the next character begins the rank below, '/' or not.
-bool ReadBoardField(const char*& cur) {
+bool ReadBoardField(Position& pos, const char*& cur) {
   int rank = 7;
   int file = 0;
   while (true) {
     char ch = *cur;
     if (ch >= '1' && ch <= '8') {
       for (int n = ch - '0'; n > 0; n--, file++)
-        if (file < 8) board[MakeSquare(file, rank)] = EMPTY;
+        if (file < 8) pos.board[MakeSquare(file, rank)] = EMPTY;
     } else if (ch == '/') {
       file = 0;
     } else {
       PieceCode code = PieceFromLetter(ch);
       if (code == EMPTY) return false;  // also the end of the text
       if (IsPawn(code) && (rank == 7 || rank == 0)) return false;
-      board[MakeSquare(file, rank)] = code;
+      pos.board[MakeSquare(file, rank)] = code;
       file++;
     }
     cur++;
@@ -49,13 +49,13 @@ bool ReadBoardField(const char*& cur) {
 }
 
 // Rights whose king and rook are not on their home squares are dropped.
-uint8_t PlausibleRights(uint8_t rights) {
+uint8_t PlausibleRights(Position& pos, uint8_t rights) {
   const PieceCode wk = MakePiece(KING, WHITE), wr = MakePiece(ROOK, WHITE);
   const PieceCode bk = MakePiece(KING, BLACK), br = MakePiece(ROOK, BLACK);
-  if (board[SQ_E1] != wk || board[SQ_H1] != wr) rights &= ~CASTLE_WK;
-  if (board[SQ_E1] != wk || board[SQ_A1] != wr) rights &= ~CASTLE_WQ;
-  if (board[SQ_E8] != bk || board[SQ_H8] != br) rights &= ~CASTLE_BK;
-  if (board[SQ_E8] != bk || board[SQ_A8] != br) rights &= ~CASTLE_BQ;
+  if (pos.board[SQ_E1] != wk || pos.board[SQ_H1] != wr) rights &= ~CASTLE_WK;
+  if (pos.board[SQ_E1] != wk || pos.board[SQ_A1] != wr) rights &= ~CASTLE_WQ;
+  if (pos.board[SQ_E8] != bk || pos.board[SQ_H8] != br) rights &= ~CASTLE_BK;
+  if (pos.board[SQ_E8] != bk || pos.board[SQ_A8] != br) rights &= ~CASTLE_BQ;
   return rights;
 }
 
@@ -65,47 +65,47 @@ uint8_t PlausibleRights(uint8_t rights) {
 // passed over the empty square behind it: a text that names a file without
 // that pawn there, or with the square taken, would have the capture take
 // what is not there, and its take-back put down a pawn that never was.
-uint8_t EnPassantFile(char fileChar, char rankChar) {
+uint8_t EnPassantFile(Position& pos, char fileChar, char rankChar) {
   int file = fileChar - 'a';
   if (file < 0 || file > 7) return 0;
-  int rank = (rankChar - '1') + (wtm == WHITE ? -1 : 1);
+  int rank = (rankChar - '1') + (pos.wtm == WHITE ? -1 : 1);
   if (rank < 0 || rank > 7) return 0;
-  PieceCode pawn = MakePiece(PAWN, wtm);
-  bool left = file > 0 && board[MakeSquare(file - 1, rank)] == pawn;
-  bool right = file < 7 && board[MakeSquare(file + 1, rank)] == pawn;
-  int passed = rank + (wtm == WHITE ? 1 : -1);
-  bool doubleStep = board[MakeSquare(file, rank)] == MakePiece(PAWN, 1 - wtm) && passed >= 0 &&
-                    passed <= 7 && board[MakeSquare(file, passed)] == EMPTY;
+  PieceCode pawn = MakePiece(PAWN, pos.wtm);
+  bool left = file > 0 && pos.board[MakeSquare(file - 1, rank)] == pawn;
+  bool right = file < 7 && pos.board[MakeSquare(file + 1, rank)] == pawn;
+  int passed = rank + (pos.wtm == WHITE ? 1 : -1);
+  bool doubleStep = pos.board[MakeSquare(file, rank)] == MakePiece(PAWN, 1 - pos.wtm) && passed >= 0 &&
+                    passed <= 7 && pos.board[MakeSquare(file, passed)] == EMPTY;
   return (left || right) && doubleStep ? static_cast<uint8_t>(file + 1) : 0;
 }
 
 // Counted from the board, not from the letters read: a '/' goes back to the
 // a-file of the same rank, so a later letter or digit can overwrite a piece
 // already read, and the tallies must not count it.
-void CountMaterial() {
-  material = Material{};
+void CountMaterial(Position& pos) {
+  pos.material = Material{};
   for (int sq = 0; sq < BOARD_CELLS; sq++) {
-    if (!OnBoard(sq) || board[sq] == EMPTY) continue;
-    int colour = ColourOf(board[sq]);
-    material.pieces[colour]++;
-    material.weight[colour] += phaseWeight[TypeOf(board[sq])];
+    if (!OnBoard(sq) || pos.board[sq] == EMPTY) continue;
+    int colour = ColourOf(pos.board[sq]);
+    pos.material.pieces[colour]++;
+    pos.material.weight[colour] += phaseWeight[TypeOf(pos.board[sq])];
   }
 }
 
 }  // namespace
 
-bool ReadFen(const char* text) {
+bool ReadFen(Position& pos, const char* text) {
   const char* cur = text;
-  reversibleMoves = 0;
-  if (!ReadBoardField(cur)) return false;
-  CountMaterial();
-  RebuildPieceLists();
-  stateStack[0].epFile = 0;
+  pos.reversibleMoves = 0;
+  if (!ReadBoardField(pos, cur)) return false;
+  CountMaterial(pos);
+  RebuildPieceLists(pos);
+  pos.stateStack[0].epFile = 0;
 
   // Side to move, after one separator.
   if (*cur == '\0' || cur[1] == '\0') return false;
   cur++;
-  wtm = (*cur == 'b') ? BLACK : WHITE;
+  pos.wtm = (*cur == 'b') ? BLACK : WHITE;
   cur++;
 
   // Castling field, after one separator; it must end in a space.
@@ -122,11 +122,11 @@ bool ReadFen(const char* text) {
       default: return false;  // also the end of the text
     }
   }
-  stateStack[0].castling = PlausibleRights(rights);
+  pos.stateStack[0].castling = PlausibleRights(pos, rights);
   cur++;
 
   // En-passant field.
-  if (*cur != '-' && *cur != '\0') stateStack[0].epFile = EnPassantFile(cur[0], cur[1]);
+  if (*cur != '-' && *cur != '\0') pos.stateStack[0].epFile = EnPassantFile(pos, cur[0], cur[1]);
   while (*cur != '\0' && *cur != ' ') cur++;
 
   // Half-move clock, after one separator; 16 bits, wrapping.
@@ -135,22 +135,22 @@ bool ReadFen(const char* text) {
     uint16_t clock = 0;
     for (; *cur >= '0' && *cur <= '9'; cur++)
       clock = static_cast<uint16_t>(clock * 10 + (*cur - '0'));
-    reversibleMoves = clock;
+    pos.reversibleMoves = clock;
   }
 
-  InitPawnFiles();
-  IndexSquareEntries();
-  ComputeOccupancy();
-  SetKingIters();
+  InitPawnFiles(pos);
+  IndexSquareEntries(pos);
+  ComputeOccupancy(pos);
+  SetKingIters(pos);
   return true;
 }
 
-std::string FenString() {
+std::string FenString(Position& pos) {
   std::string fen;
   for (int rank = 7; rank >= 0; rank--) {
     int empty = 0;
     for (int file = 0; file < 8; file++) {
-      PieceCode code = board[MakeSquare(file, rank)];
+      PieceCode code = pos.board[MakeSquare(file, rank)];
       if (code == EMPTY) {
         empty++;
         continue;
@@ -163,13 +163,13 @@ std::string FenString() {
     if (empty != 0) fen += static_cast<char>('0' + empty);
     if (rank != 0) fen += '/';
   }
-  fen += wtm == WHITE ? " w " : " b ";
-  uint8_t rights = stateStack[0].castling;
+  fen += pos.wtm == WHITE ? " w " : " b ";
+  uint8_t rights = pos.stateStack[0].castling;
   if ((rights & CASTLE_ALL) == 0) fen += '-';
   if (rights & CASTLE_WK) fen += 'K';
   if (rights & CASTLE_WQ) fen += 'Q';
   if (rights & CASTLE_BK) fen += 'k';
   if (rights & CASTLE_BQ) fen += 'q';
-  fen += " - " + std::to_string(reversibleMoves) + " " + std::to_string(gameMoves / 2 + 1);
+  fen += " - " + std::to_string(pos.reversibleMoves) + " " + std::to_string(pos.gameMoves / 2 + 1);
   return fen;
 }

@@ -18,16 +18,16 @@ std::deque<PositionSnapshot> gameRecord;
 
 void ClearGameRecord() { gameRecord.clear(); }
 
-void RecordGameMove() {
+void RecordGameMove(Position& pos) {
   if (gameRecord.size() >= GAME_RECORD_MAX) gameRecord.pop_front();
   gameRecord.emplace_back();
-  SavePosition(gameRecord.back());
+  SavePosition(pos, gameRecord.back());
 }
 
-int TakeBackGameMoves(int plies) {
+int TakeBackGameMoves(Position& pos, int plies) {
   int taken = 0;
   while (taken < plies && !gameRecord.empty()) {
-    RestorePosition(gameRecord.back());
+    RestorePosition(pos, gameRecord.back());
     gameRecord.pop_back();
     taken++;
   }

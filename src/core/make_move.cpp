@@ -59,54 +59,38 @@ constexpr Square EnPassantVictim(int to, int colour) {
 
 // The linked entry of colour's list standing on sq, 0 for none (an empty
 // square, a piece of the other colour, or one beyond the list's capacity).
-int EntryOf(int colour, int sq) {
-  const PieceCode code = board[sq];
-  return code != EMPTY && ColourOf(code) == colour ? squareEntry[sq] : 0;
+int EntryOf(Position& pos, int colour, int sq) {
+  const PieceCode code = pos.board[sq];
+  return code != EMPTY && ColourOf(code) == colour ? pos.squareEntry[sq] : 0;
 }
 
-// The pawn files a capture or promotion changed, as they were before it, so
-// that the take-back restores them instead of rescanning: at most the
-// mover's files of departure and arrival and the file of a pawn taken. A
-// push needs none: its take-back undoes it exactly (see UndoPawnPush).
-struct SavedPawnFile {
-  int8_t cell;  // file + 1
-  int8_t colour;
-  int8_t least, most;
-};
-constexpr int SAVED_PAWN_FILES = 3;
-struct SavedPawnFiles {
-  int count;
-  SavedPawnFile file[SAVED_PAWN_FILES];
-};
-SavedPawnFiles savedPawnFiles[STATE_RECORDS];
+SavedPawnFiles& SavedFilesOf(Position& pos, int p) { return pos.savedPawnFiles[p - STATE_PLY_MIN]; }
 
-SavedPawnFiles& SavedFilesOf(int p) { return savedPawnFiles[p - STATE_PLY_MIN]; }
-
-void SavePawnFile(SavedPawnFiles& saved, int cell, int colour) {
+void SavePawnFile(Position& pos, SavedPawnFiles& saved, int cell, int colour) {
   saved.file[saved.count++] = {static_cast<int8_t>(cell), static_cast<int8_t>(colour),
-                               static_cast<int8_t>(pawnMin[cell][colour]),
-                               static_cast<int8_t>(pawnMax[cell][colour])};
+                               static_cast<int8_t>(pos.pawnMin[cell][colour]),
+                               static_cast<int8_t>(pos.pawnMax[cell][colour])};
 }
 
 // A pawn of colour arrives on rel (relative rank) of the file at cell: it
 // can only widen the file's span.
-void PawnArrives(int cell, int colour, int rel) {
-  if (rel < pawnMin[cell][colour]) pawnMin[cell][colour] = rel;
-  if (rel > pawnMax[cell][colour]) pawnMax[cell][colour] = rel;
+void PawnArrives(Position& pos, int cell, int colour, int rel) {
+  if (rel < pos.pawnMin[cell][colour]) pos.pawnMin[cell][colour] = rel;
+  if (rel > pos.pawnMax[cell][colour]) pos.pawnMax[cell][colour] = rel;
 }
 
 // A pawn of colour has left rel of the file at cell (the board already
 // without it). Only a pawn at either end of the span narrows it; then the
 // file is rescanned, unless that pawn was the file's only one.
-void PawnLeaves(int cell, int colour, int rel) {
-  const int least = pawnMin[cell][colour], most = pawnMax[cell][colour];
+void PawnLeaves(Position& pos, int cell, int colour, int rel) {
+  const int least = pos.pawnMin[cell][colour], most = pos.pawnMax[cell][colour];
   if (rel != least && rel != most) return;
   if (least == most) {
-    pawnMin[cell][colour] = PAWN_MIN_NONE;
-    pawnMax[cell][colour] = PAWN_MAX_NONE;
+    pos.pawnMin[cell][colour] = PAWN_MIN_NONE;
+    pos.pawnMax[cell][colour] = PAWN_MAX_NONE;
     return;
   }
-  ComputePawnFile(cell - 1, colour);
+  ComputePawnFile(pos, cell - 1, colour);
 }
 
 // A push from relative rank fromRel to toRel on the file at cell. The
@@ -114,60 +98,60 @@ void PawnLeaves(int cell, int colour, int rel) {
 // colour stands from fromRel to toRel: the pawn was the rearmost of its file
 // exactly when it is so afterwards, and the same for the foremost. That
 // makes the update exactly reversible.
-void MakePawnPush(int cell, int colour, int fromRel, int toRel) {
-  if (pawnMin[cell][colour] == fromRel) pawnMin[cell][colour] = toRel;
-  if (pawnMax[cell][colour] < toRel) pawnMax[cell][colour] = toRel;
+void MakePawnPush(Position& pos, int cell, int colour, int fromRel, int toRel) {
+  if (pos.pawnMin[cell][colour] == fromRel) pos.pawnMin[cell][colour] = toRel;
+  if (pos.pawnMax[cell][colour] < toRel) pos.pawnMax[cell][colour] = toRel;
 }
 
-void UndoPawnPush(int cell, int colour, int fromRel, int toRel) {
-  if (pawnMin[cell][colour] == toRel) pawnMin[cell][colour] = fromRel;
-  if (pawnMax[cell][colour] == toRel) pawnMax[cell][colour] = fromRel;
+void UndoPawnPush(Position& pos, int cell, int colour, int fromRel, int toRel) {
+  if (pos.pawnMin[cell][colour] == toRel) pos.pawnMin[cell][colour] = fromRel;
+  if (pos.pawnMax[cell][colour] == toRel) pos.pawnMax[cell][colour] = fromRel;
 }
 
 // After a capture or promotion is made, with wtm still the mover and ply
 // the ply of the move's record: the files a pawn left, entered or was taken
 // on, each saved first for the take-back. The tables come out as a rescan
 // of those files would leave them.
-void UpdatePawnFiles(PieceCode mover, PieceCode captured, Square from, Square to, unsigned flags) {
-  const int own = wtm, opp = 1 - wtm;
-  SavedPawnFiles& saved = SavedFilesOf(ply);
+void UpdatePawnFiles(Position& pos, PieceCode mover, PieceCode captured, Square from, Square to, unsigned flags) {
+  const int own = pos.wtm, opp = 1 - pos.wtm;
+  SavedPawnFiles& saved = SavedFilesOf(pos, pos.ply);
   saved.count = 0;
   const int fromCell = FileOf(from) + 1, toCell = FileOf(to) + 1;
   if (IsPawn(mover)) {
     // A promotion brings no pawn of the mover to the file it arrives on.
     if (!(flags & MOVE_PROMO_MASK)) {
-      SavePawnFile(saved, toCell, own);
-      PawnArrives(toCell, own, RelativeRank(RankOf(to), own));
+      SavePawnFile(pos, saved, toCell, own);
+      PawnArrives(pos, toCell, own, RelativeRank(RankOf(to), own));
     }
-    SavePawnFile(saved, fromCell, own);
-    PawnLeaves(fromCell, own, RelativeRank(RankOf(from), own));
+    SavePawnFile(pos, saved, fromCell, own);
+    PawnLeaves(pos, fromCell, own, RelativeRank(RankOf(from), own));
   }
   const bool enPassant = (flags & MOVE_EN_PASSANT) != 0;
   if (IsPawn(captured) || enPassant) {
     const int takenRank = enPassant ? RankOf(from) : RankOf(to);
-    SavePawnFile(saved, toCell, opp);
-    PawnLeaves(toCell, opp, RelativeRank(takenRank, opp));
+    SavePawnFile(pos, saved, toCell, opp);
+    PawnLeaves(pos, toCell, opp, RelativeRank(takenRank, opp));
   }
 }
 
 // Puts back what UpdatePawnFiles saved for the move of ply, latest first
 // (one file can have been saved twice).
-void RestorePawnFiles() {
-  const SavedPawnFiles& saved = SavedFilesOf(ply);
+void RestorePawnFiles(Position& pos) {
+  const SavedPawnFiles& saved = SavedFilesOf(pos, pos.ply);
   for (int n = saved.count; n-- > 0;) {
     const SavedPawnFile& f = saved.file[n];
-    pawnMin[f.cell][f.colour] = f.least;
-    pawnMax[f.cell][f.colour] = f.most;
+    pos.pawnMin[f.cell][f.colour] = f.least;
+    pos.pawnMax[f.cell][f.colour] = f.most;
   }
 }
 
 // A pawn's double step opens en passant when an enemy pawn stands beside
 // its destination; beside the a- and h-files these cells are off the board
 // and empty.
-bool OpensEnPassant(Square from, Square to, int mover) {
+bool OpensEnPassant(Position& pos, Square from, Square to, int mover) {
   if (to - from != 2 * RANK_STEP && from - to != 2 * RANK_STEP) return false;
   const PieceCode enemyPawn = MakePiece(PAWN, 1 - mover);
-  return board[to + 1] == enemyPawn || board[to - 1] == enemyPawn;
+  return pos.board[to + 1] == enemyPawn || pos.board[to - 1] == enemyPawn;
 }
 
 // The part of MakeMove for captures, promotions and castling, kept out of
@@ -175,32 +159,32 @@ bool OpensEnPassant(Square from, Square to, int mover) {
 // mover stands on its destination, with ply raised and wtm still the mover;
 // returns what the move adds to the key. squareEntry still names the
 // captured piece on the destination.
-[[gnu::noinline]] uint64_t MakeSpecialMove(Move move, Square from, PieceCode piece,
+[[gnu::noinline]] uint64_t MakeSpecialMove(Position& pos, Move move, Square from, PieceCode piece,
                                            PieceCode captured) {
-  const int own = wtm, opp = 1 - wtm;
+  const int own = pos.wtm, opp = 1 - pos.wtm;
   const Square to = MoveTo(move);
   const int idx = MoveIndex(move);
   const unsigned flags = MoveFlags(move);
-  PieceList& ownList = pieceLists[own];
-  BoardState& s = stateStack[ply];
+  PieceList& ownList = pos.pieceLists[own];
+  BoardState& s = pos.stateStack[pos.ply];
   uint64_t key = 0;
   if (flags & MOVE_CAPTURE) {
-    PieceList& oppList = pieceLists[opp];
-    material.pieces[opp]--;
+    PieceList& oppList = pos.pieceLists[opp];
+    pos.material.pieces[opp]--;
     int i;
     if (flags & MOVE_EN_PASSANT) {
       const Square taken = EnPassantVictim(to, own);
-      material.weight[opp] -= phaseWeight[PAWN];
-      i = EntryOf(opp, taken);
-      board[taken] = EMPTY;
-      occupancy[opp] ^= SquareBit(taken);
+      pos.material.weight[opp] -= phaseWeight[PAWN];
+      i = EntryOf(pos, opp, taken);
+      pos.board[taken] = EMPTY;
+      pos.occupancy[opp] ^= SquareBit(taken);
       // A piece beyond the list's capacity was never in the key, so taking
       // it must not XOR it out.
       if (i != 0) key ^= PieceKey(MakePiece(PAWN, opp), taken);
     } else {
-      material.weight[opp] -= phaseWeight[TypeOf(captured)];
-      i = captured != EMPTY && ColourOf(captured) == opp ? squareEntry[to] : 0;
-      occupancy[opp] ^= SquareBit(to);
+      pos.material.weight[opp] -= phaseWeight[TypeOf(captured)];
+      i = captured != EMPTY && ColourOf(captured) == opp ? pos.squareEntry[to] : 0;
+      pos.occupancy[opp] ^= SquareBit(to);
       if (i != 0) key ^= PieceKey(captured, to);
     }
     if (i != 0) {
@@ -213,9 +197,9 @@ bool OpensEnPassant(Square from, Square to, int mover) {
   if (const unsigned promo = flags & MOVE_PROMO_MASK) {
     assert(promo <= PROMO_BISHOP);
     const PieceCode code = static_cast<PieceCode>(PROMO_BLACK_CODE[promo] ^ own);
-    board[to] = code;
+    pos.board[to] = code;
     key ^= PieceKey(piece, to) ^ PieceKey(code, to);
-    material.weight[own] += phaseWeight[TypeOf(code)] - phaseWeight[PAWN];
+    pos.material.weight[own] += phaseWeight[TypeOf(code)] - phaseWeight[PAWN];
     s.promoNext = ownList.next[idx];
     // Just before the last entry, which is the king: the list's value order
     // is kept apart from a promoted piece, and the king stays last. In a
@@ -224,12 +208,12 @@ bool OpensEnPassant(Square from, Square to, int mover) {
     ownList.MoveBefore(idx, ownList.Last());
   } else if (flags & MOVE_CASTLES) {
     const CastleRookSquares rook = CastleRook(flags, own);
-    const int i = EntryOf(own, rook.from);
+    const int i = EntryOf(pos, own, rook.from);
     s.castleRookIndex = static_cast<uint8_t>(i);
-    board[rook.to] = board[rook.from];
-    board[rook.from] = EMPTY;
-    occupancy[own] ^= SquareBit(rook.from) | SquareBit(rook.to);
-    squareEntry[rook.to] = static_cast<uint8_t>(i);
+    pos.board[rook.to] = pos.board[rook.from];
+    pos.board[rook.from] = EMPTY;
+    pos.occupancy[own] ^= SquareBit(rook.from) | SquareBit(rook.to);
+    pos.squareEntry[rook.to] = static_cast<uint8_t>(i);
     // A rook beyond the list's capacity has no entry and is not in the key;
     // the sentinel's square stays untouched so that the take-back restores
     // everything.
@@ -239,33 +223,33 @@ bool OpensEnPassant(Square from, Square to, int mover) {
       key ^= PieceKey(code, rook.from) ^ PieceKey(code, rook.to);
     }
   }
-  if (flags & MOVE_SAVES_PAWN_FILES) UpdatePawnFiles(piece, captured, from, to, flags);
+  if (flags & MOVE_SAVES_PAWN_FILES) UpdatePawnFiles(pos, piece, captured, from, to, flags);
   return key;
 }
 
 // The take-back of what MakeSpecialMove did, with wtm the mover again and
 // the mover back on from.
-[[gnu::noinline]] void UnmakeSpecialMove(Move move, Square from) {
-  const int own = wtm, opp = 1 - wtm;
+[[gnu::noinline]] void UnmakeSpecialMove(Position& pos, Move move, Square from) {
+  const int own = pos.wtm, opp = 1 - pos.wtm;
   const Square to = MoveTo(move);
   const int idx = MoveIndex(move);
   const unsigned flags = MoveFlags(move);
-  const BoardState& s = stateStack[ply];
-  PieceList& ownList = pieceLists[own];
+  const BoardState& s = pos.stateStack[pos.ply];
+  PieceList& ownList = pos.pieceLists[own];
   if (flags & MOVE_CAPTURE) {
-    PieceList& oppList = pieceLists[opp];
+    PieceList& oppList = pos.pieceLists[opp];
     const int i = s.capturedIndex;
     if (flags & MOVE_EN_PASSANT) {
-      material.weight[opp] += phaseWeight[PAWN];
+      pos.material.weight[opp] += phaseWeight[PAWN];
       const Square taken = EnPassantVictim(to, own);
-      board[taken] = MakePiece(PAWN, opp);
-      occupancy[opp] ^= SquareBit(taken);
-      squareEntry[taken] = static_cast<uint8_t>(i);
+      pos.board[taken] = MakePiece(PAWN, opp);
+      pos.occupancy[opp] ^= SquareBit(taken);
+      pos.squareEntry[taken] = static_cast<uint8_t>(i);
       if (i != 0) oppList.square[i] = taken;
     } else {
-      material.weight[opp] += phaseWeight[TypeOf(s.captured)];
-      occupancy[opp] ^= SquareBit(to);
-      squareEntry[to] = static_cast<uint8_t>(i);
+      pos.material.weight[opp] += phaseWeight[TypeOf(s.captured)];
+      pos.occupancy[opp] ^= SquareBit(to);
+      pos.squareEntry[to] = static_cast<uint8_t>(i);
     }
     // Index 0 means the piece had no entry; relinking the sentinel would
     // corrupt the list.
@@ -273,62 +257,62 @@ bool OpensEnPassant(Square from, Square to, int mover) {
       oppList.Relink(i);
       oppList.count++;
     }
-    material.pieces[opp]++;
+    pos.material.pieces[opp]++;
   }
   if (const unsigned promo = flags & MOVE_PROMO_MASK) {
-    board[from] = MakePiece(PAWN, own);
+    pos.board[from] = MakePiece(PAWN, own);
     // The promoted entry is the mover's own index: where MakeMove put it
     // depends on the list, but putting it back before its old successor
     // restores the order in every case, also when it was the last entry.
     ownList.MoveBefore(idx, s.promoNext);
-    material.weight[own] += phaseWeight[PAWN] - phaseWeight[TypeOf(PROMO_BLACK_CODE[promo])];
+    pos.material.weight[own] += phaseWeight[PAWN] - phaseWeight[TypeOf(PROMO_BLACK_CODE[promo])];
   } else if (flags & MOVE_CASTLES) {
     const CastleRookSquares rook = CastleRook(flags, own);
-    board[rook.from] = board[rook.to];
-    board[rook.to] = EMPTY;
-    occupancy[own] ^= SquareBit(rook.from) | SquareBit(rook.to);
-    squareEntry[rook.from] = s.castleRookIndex;
+    pos.board[rook.from] = pos.board[rook.to];
+    pos.board[rook.to] = EMPTY;
+    pos.occupancy[own] ^= SquareBit(rook.from) | SquareBit(rook.to);
+    pos.squareEntry[rook.from] = s.castleRookIndex;
     if (s.castleRookIndex != 0) ownList.square[s.castleRookIndex] = rook.from;
   }
-  if (flags & MOVE_SAVES_PAWN_FILES) RestorePawnFiles();
+  if (flags & MOVE_SAVES_PAWN_FILES) RestorePawnFiles(pos);
 }
 
 }  // namespace
 
-void MakeMove(Move move) {
-  assert(ply < STATE_PLY_MAX);  // the new record must exist
-  BoardState& before = stateStack[ply];
+void MakeMove(Position& pos, Move move) {
+  assert(pos.ply < STATE_PLY_MAX);  // the new record must exist
+  BoardState& before = pos.stateStack[pos.ply];
   // The take-back restores the running sums from the record of this ply.
-  before.savedValOpn = valOpn;
-  before.savedValEnd = valEnd;
-  const int own = wtm, opp = 1 - wtm;
+  before.savedValOpn = pos.valOpn;
+  before.savedValEnd = pos.valEnd;
+  const int own = pos.wtm, opp = 1 - pos.wtm;
   const Square to = MoveTo(move);
   const int idx = MoveIndex(move);
   const unsigned flags = MoveFlags(move);
-  PieceList& ownList = pieceLists[own];
+  PieceList& ownList = pos.pieceLists[own];
   const Square from = ownList.square[idx];
-  const PieceCode piece = board[from];
-  const PieceCode captured = board[to];
+  const PieceCode piece = pos.board[from];
+  const PieceCode captured = pos.board[to];
   const uint8_t oldRights = before.castling;
 
-  ply++;
-  BoardState& s = stateStack[ply];
+  pos.ply++;
+  BoardState& s = pos.stateStack[pos.ply];
   s.captured = captured;
   s.from = from;
   s.to = to;
-  s.savedReversible = reversibleMoves;
+  s.savedReversible = pos.reversibleMoves;
   s.epFile = 0;
   s.capturedIndex = 0;
-  keyHistory[KEY_HISTORY_PLY0 + ply] = hashKey;
-  unsigned reversible = reversibleMoves + 1u;
+  pos.keyHistory[KEY_HISTORY_PLY0 + pos.ply] = pos.hashKey;
+  unsigned reversible = pos.reversibleMoves + 1u;
 
-  board[to] = piece;
-  board[from] = EMPTY;
-  occupancy[own] ^= SquareBit(from) | SquareBit(to);
+  pos.board[to] = piece;
+  pos.board[from] = EMPTY;
+  pos.occupancy[own] ^= SquareBit(from) | SquareBit(to);
   ownList.square[idx] = to;
   // The side to move's complement and the lapse of the old en-passant file
   // (entry 0 is 0) come with every move.
-  uint64_t key = ~(hashKey ^ epKeys[before.epFile]) ^ PieceKey(piece, from) ^ PieceKey(piece, to);
+  uint64_t key = ~(pos.hashKey ^ epKeys[before.epFile]) ^ PieceKey(piece, from) ^ PieceKey(piece, to);
 
   uint8_t rights = oldRights;
   if (oldRights != 0) {
@@ -344,70 +328,70 @@ void MakeMove(Move move) {
   if (IsPawn(piece)) {
     reversible = 0;
     if (flags == 0) {
-      if (OpensEnPassant(from, to, own)) {
+      if (OpensEnPassant(pos, from, to, own)) {
         s.epFile = static_cast<uint8_t>(FileOf(to) + 1);
         key ^= epKeys[s.epFile];
       }
-      MakePawnPush(FileOf(to) + 1, own, RelativeRank(RankOf(from), own),
+      MakePawnPush(pos, FileOf(to) + 1, own, RelativeRank(RankOf(from), own),
                    RelativeRank(RankOf(to), own));
     }
   }
 
   if (flags & MOVE_SPECIAL) {
-    key ^= MakeSpecialMove(move, from, piece, captured);
+    key ^= MakeSpecialMove(pos, move, from, piece, captured);
     reversible = 0;
   }
-  squareEntry[to] = static_cast<uint8_t>(idx);
+  pos.squareEntry[to] = static_cast<uint8_t>(idx);
 
-  reversibleMoves = static_cast<uint16_t>(reversible);
-  hashKey = key;
-  wtm = opp;
+  pos.reversibleMoves = static_cast<uint16_t>(reversible);
+  pos.hashKey = key;
+  pos.wtm = opp;
 }
 
-void UnmakeMove(Move move) {
-  const int own = 1 - wtm;
+void UnmakeMove(Position& pos, Move move) {
+  const int own = 1 - pos.wtm;
   const Square to = MoveTo(move);
   const int idx = MoveIndex(move);
   const unsigned flags = MoveFlags(move);
-  const BoardState& s = stateStack[ply];
-  PieceList& ownList = pieceLists[own];
+  const BoardState& s = pos.stateStack[pos.ply];
+  PieceList& ownList = pos.pieceLists[own];
   const Square from = s.from;
-  const PieceCode piece = board[to];
+  const PieceCode piece = pos.board[to];
 
   ownList.square[idx] = from;
-  board[from] = piece;
-  board[to] = s.captured;
-  occupancy[own] ^= SquareBit(from) | SquareBit(to);
-  squareEntry[from] = static_cast<uint8_t>(idx);
-  wtm = own;
-  hashKey = keyHistory[KEY_HISTORY_PLY0 + ply];
-  reversibleMoves = s.savedReversible;
+  pos.board[from] = piece;
+  pos.board[to] = s.captured;
+  pos.occupancy[own] ^= SquareBit(from) | SquareBit(to);
+  pos.squareEntry[from] = static_cast<uint8_t>(idx);
+  pos.wtm = own;
+  pos.hashKey = pos.keyHistory[KEY_HISTORY_PLY0 + pos.ply];
+  pos.reversibleMoves = s.savedReversible;
 
   if (flags == 0 && IsPawn(piece))
-    UndoPawnPush(FileOf(to) + 1, own, RelativeRank(RankOf(from), own),
+    UndoPawnPush(pos, FileOf(to) + 1, own, RelativeRank(RankOf(from), own),
                  RelativeRank(RankOf(to), own));
 
-  if (flags & MOVE_SPECIAL) UnmakeSpecialMove(move, from);
+  if (flags & MOVE_SPECIAL) UnmakeSpecialMove(pos, move, from);
 
-  ply--;
-  valOpn = stateStack[ply].savedValOpn;
-  valEnd = stateStack[ply].savedValEnd;
+  pos.ply--;
+  pos.valOpn = pos.stateStack[pos.ply].savedValOpn;
+  pos.valEnd = pos.stateStack[pos.ply].savedValEnd;
 }
 
-void MakeNullMove() {
-  assert(ply < STATE_PLY_MAX);
-  wtm = 1 - wtm;
-  stateStack[ply + 1] = stateStack[ply];
-  stateStack[ply + 1].epFile = 0;
+void MakeNullMove(Position& pos) {
+  assert(pos.ply < STATE_PLY_MAX);
+  pos.wtm = 1 - pos.wtm;
+  pos.stateStack[pos.ply + 1] = pos.stateStack[pos.ply];
+  pos.stateStack[pos.ply + 1].epFile = 0;
   // Tells the search one ply down that the last move was a null move.
-  stateStack[ply].to = NULL_MOVE_TO;
-  ply++;
-  hashKey = ~hashKey;
-  keyHistory[KEY_HISTORY_PLY0 + ply] = hashKey;
+  pos.stateStack[pos.ply].to = NULL_MOVE_TO;
+  pos.ply++;
+  pos.hashKey = ~pos.hashKey;
+  pos.keyHistory[KEY_HISTORY_PLY0 + pos.ply] = pos.hashKey;
 }
 
-void UnmakeNullMove() {
-  wtm = 1 - wtm;
-  hashKey = ~hashKey;
-  ply--;
+void UnmakeNullMove(Position& pos) {
+  pos.wtm = 1 - pos.wtm;
+  pos.hashKey = ~pos.hashKey;
+  pos.ply--;
 }

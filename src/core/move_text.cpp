@@ -11,8 +11,8 @@ std::string CoordinateText(int from, int to, unsigned promo) {
   return text;
 }
 
-void MoveToText(Move move, int side, char* out) {
+void MoveToText(Position& pos, Move move, int side, char* out) {
   const std::string text =
-      CoordinateText(pieceLists[side].square[MoveIndex(move)], MoveTo(move), MovePromo(move));
+      CoordinateText(pos.pieceLists[side].square[MoveIndex(move)], MoveTo(move), MovePromo(move));
   std::memcpy(out, text.c_str(), text.size() + 1);
 }

@@ -41,11 +41,11 @@ void PieceList::MoveBefore(int i, int j) {
   prev[j] = static_cast<uint8_t>(i);
 }
 
-static int ValueAt(Square sq) { return pieceValue[TypeOf(board[sq])]; }
+static int ValueAt(const PieceCode* board, Square sq) { return pieceValue[TypeOf(board[sq])]; }
 
 // Stable bubble sort of the links: pieces of equal value keep the order in
 // which they were appended, so equal boards always give equal lists.
-void PieceList::SortByValue() {
+void PieceList::SortByValue(const PieceCode* board) {
   if (count <= 1) return;
   bool swapped;
   do {
@@ -54,7 +54,7 @@ void PieceList::SortByValue() {
     int a = First();
     while (a != Last()) {
       int b = next[a];
-      if (ValueAt(square[a]) > ValueAt(square[b])) {
+      if (ValueAt(board, square[a]) > ValueAt(board, square[b])) {
         MoveBefore(b, a);  // a moves one step on; compare it again
         swapped = true;
       } else {

@@ -1,16 +1,8 @@
-// The position's globals and the whole-board rebuilds shared by the set-ups.
+// Position comparison and the whole-board rebuilds shared by the set-ups.
 #include "core/position.h"
 
 #include <cstddef>
 #include <cstring>
-
-Position position = [] {
-  Position p{};
-  p.wtm = WHITE;
-  p.kingIter[BLACK] = {0, &position.pieceLists[BLACK]};
-  p.kingIter[WHITE] = {0, &position.pieceLists[WHITE]};
-  return p;
-}();
 
 namespace {
 
@@ -48,7 +40,7 @@ const char* PositionDifference(const Position& a, const Position& b) {
   // Records and key slots above the current ply are scratch of moves made
   // and taken back: they describe nothing.
   for (int p = STATE_PLY_MIN; p <= a.ply && p <= STATE_PLY_MAX; p++)
-    if (!SameRecord(a.stateRecords[p - STATE_PLY_MIN], b.stateRecords[p - STATE_PLY_MIN],
+    if (!SameRecord(a.stateStack[p], b.stateStack[p],
                     p < a.ply))
       return "stateRecords";
   if (a.reversibleMoves != b.reversibleMoves) return "reversibleMoves";
@@ -65,54 +57,53 @@ const char* PositionDifference(const Position& a, const Position& b) {
 }
 
 // Pawns on the first or last rank cannot exist, so only ranks 1..6 are seen.
-void ComputePawnFile(int file, int colour) {
+void ComputePawnFile(Position& pos, int file, int colour) {
   PieceCode pawn = MakePiece(PAWN, colour);
   int least = PAWN_MIN_NONE;
   int most = PAWN_MAX_NONE;
   for (int rank = 1; rank <= 6; rank++) {
-    if (board[MakeSquare(file, rank)] != pawn) continue;
+    if (pos.board[MakeSquare(file, rank)] != pawn) continue;
     int rel = RelativeRank(rank, colour);
     if (rel < least) least = rel;
     if (rel > most) most = rel;
   }
-  pawnMin[file + 1][colour] = least;
-  pawnMax[file + 1][colour] = most;
+  pos.pawnMin[file + 1][colour] = least;
+  pos.pawnMax[file + 1][colour] = most;
 }
 
-void InitPawnFiles() {
+void InitPawnFiles(Position& pos) {
   for (int file = 0; file < 8; file++) {
-    ComputePawnFile(file, BLACK);
-    ComputePawnFile(file, WHITE);
+    ComputePawnFile(pos, file, BLACK);
+    ComputePawnFile(pos, file, WHITE);
   }
 }
 
-void RebuildPieceLists() {
-  pieceLists[BLACK].Clear();
-  pieceLists[WHITE].Clear();
+void RebuildPieceLists(Position& pos) {
+  pos.pieceLists[BLACK].Clear();
+  pos.pieceLists[WHITE].Clear();
   for (int sq = 0; sq < BOARD_CELLS; sq++) {
-    if (!OnBoard(sq) || board[sq] == EMPTY) continue;
-    pieceLists[ColourOf(board[sq])].Append(static_cast<Square>(sq));
+    if (!OnBoard(sq) || pos.board[sq] == EMPTY) continue;
+    pos.pieceLists[ColourOf(pos.board[sq])].Append(static_cast<Square>(sq));
   }
-  pieceLists[BLACK].SortByValue();
-  pieceLists[WHITE].SortByValue();
+  pos.pieceLists[BLACK].SortByValue(pos.board);
+  pos.pieceLists[WHITE].SortByValue(pos.board);
 }
 
-void IndexSquareEntries() {
-  for (uint8_t& entry : squareEntry) entry = 0;
-  for (const PieceList& list : pieceLists)
+void IndexSquareEntries(Position& pos) {
+  for (uint8_t& entry : pos.squareEntry) entry = 0;
+  for (const PieceList& list : pos.pieceLists)
     for (int i = list.First(); i != 0; i = list.next[i])
-      squareEntry[list.square[i]] = static_cast<uint8_t>(i);
+      pos.squareEntry[list.square[i]] = static_cast<uint8_t>(i);
 }
 
-void ComputeOccupancy() {
-  occupancy[BLACK] = occupancy[WHITE] = 0;
+void ComputeOccupancy(Position& pos) {
+  pos.occupancy[BLACK] = pos.occupancy[WHITE] = 0;
   for (int sq = 0; sq < BOARD_CELLS; sq++)
-    if (OnBoard(sq) && board[sq] != EMPTY) occupancy[ColourOf(board[sq])] |= SquareBit(sq);
+    if (OnBoard(sq) && pos.board[sq] != EMPTY) pos.occupancy[ColourOf(pos.board[sq])] |= SquareBit(sq);
 }
 
-void SetKingIters() {
+void SetKingIters(Position& pos) {
   for (int c = 0; c < 2; c++) {
-    kingIter[c].list = &pieceLists[c];
-    kingIter[c].index = static_cast<uint8_t>(pieceLists[c].Last());
+    pos.kingIter[c].index = static_cast<uint8_t>(pos.pieceLists[c].Last());
   }
 }

@@ -1,7 +1,6 @@
-// The one position the engine works on: board, piece lists, per-ply state
-// records, tallies and pawn-file tables. Whoever owns the position (the
-// search thread while `busy` is set, the main thread otherwise) is the only
-// one to touch it.
+// A position: board, piece lists, per-ply state records, tallies and
+// pawn-file tables. The game's position belongs to the engine; each search
+// thread works on a copy of its own.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +41,7 @@ struct PieceList {
     prev[next[i]] = static_cast<uint8_t>(i);
   }
   void MoveBefore(int i, int j);
-  void SortByValue();  // stable, by pieceValue of the piece on each square
+  void SortByValue(const PieceCode* board);  // stable, by pieceValue of the piece on each square
 
   int First() const { return next[0]; }
   int Last() const { return prev[0]; }
@@ -51,8 +50,6 @@ struct PieceList {
 // The king's entry of a colour: the last entry of its list after a set-up.
 struct KingIter {
   uint8_t index;
-  PieceList* list;
-  Square KingSquare() const { return list->square[index]; }
 };
 
 // One record per ply. castling and epFile describe the position of this
@@ -80,6 +77,29 @@ constexpr int STATE_PLY_MIN = -4;
 constexpr int STATE_PLY_MAX = 99;
 constexpr int STATE_RECORDS = STATE_PLY_MAX - STATE_PLY_MIN + 1;
 
+// The records indexed by ply: stateStack[p] is the record of ply p, for p
+// in -4..99.
+struct StateStack {
+  BoardState records[STATE_RECORDS];
+  BoardState& operator[](int p) { return records[p - STATE_PLY_MIN]; }
+  const BoardState& operator[](int p) const { return records[p - STATE_PLY_MIN]; }
+};
+
+// The pawn files a capture or promotion changed, as they were before it, so
+// that the take-back restores them instead of rescanning: at most the
+// mover's files of departure and arrival and the file of a pawn taken. A
+// push needs none: its take-back undoes it exactly.
+struct SavedPawnFile {
+  int8_t cell;  // file + 1
+  int8_t colour;
+  int8_t least, most;
+};
+constexpr int SAVED_PAWN_FILES = 3;
+struct SavedPawnFiles {
+  int count;
+  SavedPawnFile file[SAVED_PAWN_FILES];
+};
+
 struct Material {
   int pieces[2];  // pieces on the board, kings and pawns included
   int weight[2];  // sum of phaseWeight over them
@@ -96,9 +116,9 @@ constexpr int PAWN_MAX_NONE = 0;
 constexpr int KEY_HISTORY_PLY0 = 100;
 constexpr int KEY_HISTORY_SLOTS = 204;
 
-// Everything that makes up the one position, so that a copy of it is one
-// assignment and a comparison one ==. The code reads the members through
-// the names below, which are the engine's own.
+// Everything that makes up a position, so that a copy of it is one
+// assignment and a comparison one ==. The engine's game and every search
+// thread each hold their own.
 struct Position {
   PieceCode board[BOARD_CELLS];
   int wtm;  // the side to move, 1 = White
@@ -113,7 +133,7 @@ struct Position {
   // target squares against them.
   Bitboard occupancy[2];
   KingIter kingIter[2];
-  BoardState stateRecords[STATE_RECORDS];
+  StateStack stateStack;
   int ply;
   uint16_t reversibleMoves;
   Material material;
@@ -126,6 +146,9 @@ struct Position {
   // 16 bits.
   int16_t valOpn;
   int16_t valEnd;
+  // Scratch of the moves made from each ply, for their take-back; no part
+  // of what the position is.
+  SavedPawnFiles savedPawnFiles[STATE_RECORDS];
 };
 
 // Member by member (padding aside), leaving out the scratch records and key
@@ -137,41 +160,19 @@ inline bool operator==(const Position& a, const Position& b) {
 }
 inline bool operator!=(const Position& a, const Position& b) { return !(a == b); }
 
-extern Position position;
-
-inline PieceCode (&board)[BOARD_CELLS] = position.board;
-inline int& wtm = position.wtm;
-inline PieceList (&pieceLists)[2] = position.pieceLists;
-inline uint8_t (&squareEntry)[BOARD_CELLS] = position.squareEntry;
-inline Bitboard (&occupancy)[2] = position.occupancy;
-inline KingIter (&kingIter)[2] = position.kingIter;
-inline BoardState (&stateRecords)[STATE_RECORDS] = position.stateRecords;
-// stateStack[p] is the record of ply p, for p in -4..99.
-inline BoardState* const stateStack = position.stateRecords - STATE_PLY_MIN;
-inline int& ply = position.ply;
-inline uint16_t& reversibleMoves = position.reversibleMoves;
-inline Material& material = position.material;
-inline int (&pawnMin)[PAWN_FILES][2] = position.pawnMin;
-inline int (&pawnMax)[PAWN_FILES][2] = position.pawnMax;
-inline int& gameMoves = position.gameMoves;
-inline uint64_t& hashKey = position.hashKey;
-inline uint64_t (&keyHistory)[KEY_HISTORY_SLOTS] = position.keyHistory;
-inline int16_t& valOpn = position.valOpn;
-inline int16_t& valEnd = position.valEnd;
-
 // Relative rank of a square's rank for a colour: White counts from its first
 // rank, Black from its own.
 constexpr int RelativeRank(int rank, int colour) { return colour == WHITE ? rank : 7 - rank; }
 
 // Recomputes pawnMin/pawnMax of files a..h for both colours from the board.
-void InitPawnFiles();
+void InitPawnFiles(Position& pos);
 // Recomputes one file of one colour from the board.
-void ComputePawnFile(int file, int colour);
+void ComputePawnFile(Position& pos, int file, int colour);
 // Rebuilds both piece lists from the board in scan order, then by value.
-void RebuildPieceLists();
+void RebuildPieceLists(Position& pos);
 // Fills squareEntry from both lists.
-void IndexSquareEntries();
+void IndexSquareEntries(Position& pos);
 // Fills occupancy from the board.
-void ComputeOccupancy();
+void ComputeOccupancy(Position& pos);
 // Points each colour's king entry at the last entry of its list.
-void SetKingIters();
+void SetKingIters(Position& pos);

@@ -3,6 +3,8 @@
 // SetupPosition).
 #pragma once
 
+struct Position;
+
 // Board, lists, records, tallies and pawn files of the initial position;
 // keys and sums are left to the caller.
-void InitStartPosition();
+void InitStartPosition(Position& pos);

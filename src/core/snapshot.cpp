@@ -1,10 +1,5 @@
 #include "core/snapshot.h"
 
-void SavePosition(PositionSnapshot& s) { s = position; }
+void SavePosition(Position& pos, PositionSnapshot& s) { s = pos; }
 
-void RestorePosition(const PositionSnapshot& s) {
-  position = s;
-  // A copy taken elsewhere must still point the kings at this position's
-  // own lists.
-  for (int c = 0; c < 2; c++) kingIter[c].list = &pieceLists[c];
-}
+void RestorePosition(Position& pos, const PositionSnapshot& s) { pos = s; }

@@ -6,5 +6,5 @@
 
 using PositionSnapshot = Position;
 
-void SavePosition(PositionSnapshot& s);
-void RestorePosition(const PositionSnapshot& s);
+void SavePosition(Position& pos, PositionSnapshot& s);
+void RestorePosition(Position& pos, const PositionSnapshot& s);

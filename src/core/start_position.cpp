@@ -18,40 +18,40 @@ constexpr BackRankPiece BACK_RANK[8] = {
     {2, MakePiece(BISHOP, WHITE)}, {7, MakePiece(ROOK, WHITE)},   {0, MakePiece(ROOK, WHITE)},
     {3, MakePiece(QUEEN, WHITE)},  {4, MakePiece(KING, WHITE)}};
 
-void InitStartPosition() {
-  std::memset(board, 0, sizeof board);
-  pieceLists[BLACK].Clear();
-  pieceLists[WHITE].Clear();
-  PieceList& white = pieceLists[WHITE];
-  PieceList& black = pieceLists[BLACK];
+void InitStartPosition(Position& pos) {
+  std::memset(pos.board, 0, sizeof pos.board);
+  pos.pieceLists[BLACK].Clear();
+  pos.pieceLists[WHITE].Clear();
+  PieceList& white = pos.pieceLists[WHITE];
+  PieceList& black = pos.pieceLists[BLACK];
   for (int k = 0; k < 8; k++) {
-    board[MakeSquare(k, 1)] = MakePiece(PAWN, WHITE);
+    pos.board[MakeSquare(k, 1)] = MakePiece(PAWN, WHITE);
     white.PushFront(MakeSquare(7 - k, 1));
-    board[MakeSquare(k, 6)] = MakePiece(PAWN, BLACK);
+    pos.board[MakeSquare(k, 6)] = MakePiece(PAWN, BLACK);
     black.PushFront(MakeSquare(7 - k, 6));
     const BackRankPiece& piece = BACK_RANK[k];
-    board[MakeSquare(piece.file, 0)] = piece.whiteCode;
+    pos.board[MakeSquare(piece.file, 0)] = piece.whiteCode;
     white.Append(MakeSquare(piece.file, 0));
-    board[MakeSquare(piece.file, 7)] = piece.whiteCode ^ 1;
+    pos.board[MakeSquare(piece.file, 7)] = piece.whiteCode ^ 1;
     black.Append(MakeSquare(piece.file, 7));
   }
-  BoardState& s = stateStack[0];
+  BoardState& s = pos.stateStack[0];
   s.captured = EMPTY;
   s.castling = CASTLE_ALL;
   s.epFile = 0;
-  wtm = WHITE;
-  ply = 0;
+  pos.wtm = WHITE;
+  pos.ply = 0;
   for (int c = 0; c < 2; c++) {
-    material.pieces[c] = START_PIECES;
-    material.weight[c] = START_WEIGHT;
+    pos.material.pieces[c] = START_PIECES;
+    pos.material.weight[c] = START_WEIGHT;
   }
-  reversibleMoves = 0;
-  InitPawnFiles();
-  IndexSquareEntries();
-  ComputeOccupancy();
-  SetKingIters();
+  pos.reversibleMoves = 0;
+  InitPawnFiles(pos);
+  IndexSquareEntries(pos);
+  ComputeOccupancy(pos);
+  SetKingIters(pos);
   for (int c = 0; c < 2; c++) {
-    pawnMin[0][c] = pawnMin[PAWN_FILES - 1][c] = PAWN_MIN_NONE;
-    pawnMax[0][c] = pawnMax[PAWN_FILES - 1][c] = PAWN_MAX_NONE;
+    pos.pawnMin[0][c] = pos.pawnMin[PAWN_FILES - 1][c] = PAWN_MIN_NONE;
+    pos.pawnMax[0][c] = pos.pawnMax[PAWN_FILES - 1][c] = PAWN_MAX_NONE;
   }
 }

@@ -34,27 +34,27 @@ void InitHashKeys() {
         squareKeys[code][sq] = pieceKeys[PieceKeyIndex(static_cast<PieceCode>(code), sq)];
 }
 
-uint64_t CalcHashKey() {
+uint64_t CalcHashKey(Position& pos) {
   uint64_t key = 0;
-  for (int side : {wtm, 1 - wtm}) {
-    const PieceList& list = pieceLists[side];
+  for (int side : {pos.wtm, 1 - pos.wtm}) {
+    const PieceList& list = pos.pieceLists[side];
     for (int i = list.First(); i != 0; i = list.next[i])
-      key ^= PieceKey(board[list.square[i]], list.square[i]);
+      key ^= PieceKey(pos.board[list.square[i]], list.square[i]);
   }
-  if (wtm == BLACK) key = ~key;
-  key ^= castleKeys[stateStack[ply].castling & (CASTLE_KEYS - 1)];
-  key ^= epKeys[stateStack[ply].epFile];
+  if (pos.wtm == BLACK) key = ~key;
+  key ^= castleKeys[pos.stateStack[pos.ply].castling & (CASTLE_KEYS - 1)];
+  key ^= epKeys[pos.stateStack[pos.ply].epFile];
   return key;
 }
 
-void UpdateHashKey(Move move, Square from, bool changed) {
+void UpdateHashKey(Position& pos, Move move, Square from, bool changed) {
   const Square to = MoveTo(move);
   const unsigned flags = MoveFlags(move);
-  const PieceCode piece = board[to];
-  const BoardState& s = stateStack[ply];
-  const BoardState& before = stateStack[ply - 1];
-  const int own = wtm;
-  uint64_t k = hashKey ^ PieceKey(piece, from) ^ PieceKey(piece, to);
+  const PieceCode piece = pos.board[to];
+  const BoardState& s = pos.stateStack[pos.ply];
+  const BoardState& before = pos.stateStack[pos.ply - 1];
+  const int own = pos.wtm;
+  uint64_t k = pos.hashKey ^ PieceKey(piece, from) ^ PieceKey(piece, to);
   // A piece beyond the list's capacity was never in the key (capturedIndex
   // 0), so taking it must not XOR it out.
   if (s.captured != EMPTY && s.capturedIndex != 0) k ^= PieceKey(s.captured, to);
@@ -80,5 +80,5 @@ void UpdateHashKey(Move move, Square from, bool changed) {
     else
       k ^= castleKeys[s.castling] ^ castleKeys[before.castling];
   }
-  hashKey = k;
+  pos.hashKey = k;
 }

@@ -30,9 +30,9 @@ inline uint64_t PieceKey(PieceCode code, int sq) { return squareKeys[code][sq]; 
 // every run, built once at start-up.
 void InitHashKeys();
 // The key of the current position from scratch.
-uint64_t CalcHashKey();
+uint64_t CalcHashKey(Position& pos);
 // Brings hashKey up to date for a move MakeMove has just applied to the
 // board, the lists and the new state record, before the side to move
 // changes. from is the move's origin; changed says the move (other than
 // castling) changed the castling rights, or a double step opened en passant.
-void UpdateHashKey(Move move, Square from, bool changed);
+void UpdateHashKey(Position& pos, Move move, Square from, bool changed);

@@ -23,39 +23,39 @@ int16_t Scaled(int16_t sum, int factor) {
   return static_cast<int16_t>(sum * factor / FIFTY_MOVE_LIMIT);
 }
 
-bool IsLoneMinorDraw(int phase) {
+bool IsLoneMinorDraw(Position& pos, int phase) {
   return phase == LONE_MINOR_PHASE &&
-         (material.weight[WHITE] == LONE_MINOR_WEIGHT ||
-          material.weight[BLACK] == LONE_MINOR_WEIGHT) &&
-         material.pieces[WHITE] + material.pieces[BLACK] == LONE_MINOR_PIECES;
+         (pos.material.weight[WHITE] == LONE_MINOR_WEIGHT ||
+          pos.material.weight[BLACK] == LONE_MINOR_WEIGHT) &&
+         pos.material.pieces[WHITE] + pos.material.pieces[BLACK] == LONE_MINOR_PIECES;
 }
 
 }  // namespace
 
-int16_t Eval() {
+int16_t Eval(Position& pos, PawnCache& cache) {
   // The terms are added to copies of the running sums, wrapping at 16 bits
   // as the sums do: added one by one or all at once, the bits are the same.
-  const TermSums pawns = PawnStructures();
-  int16_t opn = static_cast<int16_t>(valOpn + pawns.opn + KingSafeties() + TrappedRooks());
-  int16_t end = static_cast<int16_t>(valEnd + pawns.end);
+  const TermSums pawns = PawnStructures(pos, cache);
+  int16_t opn = static_cast<int16_t>(pos.valOpn + pawns.opn + KingSafeties(pos) + TrappedRooks(pos));
+  int16_t end = static_cast<int16_t>(pos.valEnd + pawns.end);
 
   // Only a run of reversible moves that began before the search's root
   // scales; the search's own shuffling is left to the repetition test. A
   // clock read from a FEN can stand past the limit: the sums then stay 0
   // instead of turning over.
-  if (reversibleMoves > ply) {
-    int factor = FIFTY_MOVE_LIMIT - reversibleMoves;
+  if (pos.reversibleMoves > pos.ply) {
+    int factor = FIFTY_MOVE_LIMIT - pos.reversibleMoves;
     if (factor < 0) factor = 0;
     opn = Scaled(opn, factor);
     end = Scaled(end, factor);
   }
 
-  int phase = material.weight[WHITE] + material.weight[BLACK] + 2 - material.pieces[WHITE] -
-              material.pieces[BLACK];
+  int phase = pos.material.weight[WHITE] + pos.material.weight[BLACK] + 2 - pos.material.pieces[WHITE] -
+              pos.material.pieces[BLACK];
   int t = 0;
-  if (!IsLoneMinorDraw(phase)) {
+  if (!IsLoneMinorDraw(pos, phase)) {
     int opening = opn, endgame = end;
     t = ((opening - endgame) * phase + endgame * PHASE_SCALE) / PHASE_SCALE;
   }
-  return static_cast<int16_t>(wtm == WHITE ? -t : t);
+  return static_cast<int16_t>(pos.wtm == WHITE ? -t : t);
 }

@@ -5,12 +5,15 @@
 
 #include <cstdint>
 
+struct Position;
+struct PawnCache;
+
 // Score of the position for the side that is NOT to move (the side that
 // made the last move); the search negates it for its stand-pat score.
 // Reads valOpn and valEnd, and changes nothing.
-int16_t Eval();
+int16_t Eval(Position& pos, PawnCache& cache);
 
 // True when the side's most advanced pawn on the file has no enemy pawn in
 // front of it on that file or a neighbouring one. A file without own pawns
 // counts as passed only when no enemy pawn stands on it or beside it.
-bool IsPassedFile(int file, int side);
+bool IsPassedFile(Position& pos, int file, int side);

@@ -19,8 +19,8 @@ constexpr int ATTACK_FACTOR = 30;
 constexpr int WORST_SHELTER = 7;
 constexpr int FILE_A = 0, FILE_D = 3, FILE_E = 4, FILE_H = 7;
 
-uint8_t CastlingRightsOf(int colour) {
-  uint8_t rights = stateStack[ply].castling;
+uint8_t CastlingRightsOf(Position& pos, int colour) {
+  uint8_t rights = pos.stateStack[pos.ply].castling;
   return colour == WHITE ? rights & (CASTLE_WK | CASTLE_WQ) : rights & (CASTLE_BK | CASTLE_BQ);
 }
 
@@ -83,21 +83,21 @@ constexpr std::array<Bitboard, BOARD_SQUARES> ZONE = [] {
 
 // Weight of the enemy's pieces near our king (pawns not counted), squared
 // into a penalty; a lone attacker counts half.
-int AttackPenalty(int kingSq, int them) {
+int AttackPenalty(Position& pos, int kingSq, int them) {
   const uint8_t* reach = REACH.data() + REACH_OFFSET - kingSq;
   // The enemy's listed pieces other than its king: a piece beyond its
   // list's capacity (entry 0) is not one of them, and without a king of
   // theirs at the king entry that entry holds a piece, which counts. Only
   // those close to our king add anything, and they are found from the
   // occupied squares, in no particular order: the sum is the same.
-  const int theirKing = KingSquareOf(them);
-  Bitboard near = ZONE[BitIndex(kingSq)] & occupancy[them];
+  const int theirKing = KingSquareOf(pos, them);
+  Bitboard near = ZONE[BitIndex(kingSq)] & pos.occupancy[them];
   if (theirKing != NO_KING_SQUARE) near &= ~SquareBit(theirKing);
   unsigned sum = 0;
   for (; near != 0; near &= near - 1) {
     const Square sq = LowestSquare(near);
-    const PieceCode code = board[sq];
-    if (IsPawn(code) || squareEntry[sq] == 0) continue;
+    const PieceCode code = pos.board[sq];
+    if (IsPawn(code) || pos.squareEntry[sq] == 0) continue;
     sum += ATTACK[reach[sq] + code];
   }
   const int n = static_cast<int>(sum >> ATTACKER_SHIFT), w = static_cast<int>(sum & WEIGHT_MASK);
@@ -143,21 +143,21 @@ constexpr std::array<uint8_t, SHELTER_PATTERNS> SHELTER_GRADE = [] {
 }();
 
 // The king-safety term of a colour, its own sign.
-int KingSafetyTerm(int us) {
+int KingSafetyTerm(Position& pos, int us) {
   int them = 1 - us;
-  if (material.weight[them] - material.pieces[them] <= HARMLESS_WEIGHT) return 0;
-  int k = KingSquareOf(us);
+  if (pos.material.weight[them] - pos.material.pieces[them] <= HARMLESS_WEIGHT) return 0;
+  int k = KingSquareOf(pos, us);
   if (k == NO_KING_SQUARE) return 0;
   int central = (FileOf(k) == FILE_D || FileOf(k) == FILE_E) ? CENTRAL_KING : 0;
-  if (CastlingRightsOf(us) != 0) return central;
-  int shelter = KingShelter(us);
-  return material.weight[them] * (1 - shelter) / SHELTER_DIVISOR + central - AttackPenalty(k, them);
+  if (CastlingRightsOf(pos, us) != 0) return central;
+  int shelter = KingShelter(pos, us);
+  return pos.material.weight[them] * (1 - shelter) / SHELTER_DIVISOR + central - AttackPenalty(pos, k, them);
 }
 
 }  // namespace
 
-int KingShelter(int us) {
-  int k = KingSquareOf(us);
+int KingShelter(Position& pos, int us) {
+  int k = KingSquareOf(pos, us);
   if (k == NO_KING_SQUARE) return WORST_SHELTER;
   int fwd = us == WHITE ? RANK_STEP : -RANK_STEP;
   int far = k + 2 * fwd;
@@ -170,13 +170,13 @@ int KingShelter(int us) {
   // Each row's three squares are neighbours on one rank, so they are three
   // neighbouring bits of our occupancy: read without a branch on what
   // stands there.
-  const Bitboard own = occupancy[us];
+  const Bitboard own = pos.occupancy[us];
   constexpr Bitboard ROW = (Bitboard{1} << WINDOW_FILES) - 1;
   const unsigned near = static_cast<unsigned>(own >> (BitIndex(c) - MIDDLE_FILE) & ROW);
   const unsigned beyond = static_cast<unsigned>(own >> (BitIndex(c + fwd) - MIDDLE_FILE) & ROW);
   return SHELTER_GRADE[near << NEAR_ROW_BIT | beyond << BEYOND_ROW_BIT];
 }
 
-int KingSafeties() { return KingSafetyTerm(WHITE) - KingSafetyTerm(BLACK); }
+int KingSafeties(Position& pos) { return KingSafetyTerm(pos, WHITE) - KingSafetyTerm(pos, BLACK); }
 
-void KingSafety(int us) { AddForColour(valOpn, us, KingSafetyTerm(us)); }
+void KingSafety(Position& pos, int us) { AddForColour(pos.valOpn, us, KingSafetyTerm(pos, us)); }

@@ -9,6 +9,7 @@
 
 #include "core/position.h"
 #include "eval/eval.h"
+#include "eval/pawn_cache.h"
 #include "eval/psq.h"
 #include "eval/terms.h"
 
@@ -26,60 +27,50 @@ constexpr int MAX_STEPS_TO_PROMOTE = 5;
 constexpr int LAST_RANK = 7;
 
 // Entries of the pawn tables by file, -1 and 8 included (they read as no pawn).
-int MostAdvanced(int file, int side) { return pawnMax[file + 1][side]; }
-int LeastAdvanced(int file, int side) { return pawnMin[file + 1][side]; }
+int MostAdvanced(Position& pos, int file, int side) { return pos.pawnMax[file + 1][side]; }
+int LeastAdvanced(Position& pos, int file, int side) { return pos.pawnMin[file + 1][side]; }
 
 }  // namespace
 
-bool IsPassedFile(int file, int side) {
+bool IsPassedFile(Position& pos, int file, int side) {
   if (file < 0 || file > 7) return false;
-  int a = MostAdvanced(file, side);
+  int a = MostAdvanced(pos, file, side);
   int them = 1 - side;
   // An enemy pawn level with ours does not stop it: only ranks in front.
   for (int g = file - 1; g <= file + 1; g++)
-    if (a < LAST_RANK - LeastAdvanced(g, them)) return false;
+    if (a < LAST_RANK - LeastAdvanced(pos, g, them)) return false;
   return true;
 }
 
-bool PassedPawnUnstoppable(int file, int steps, int us) {
+bool PassedPawnUnstoppable(Position& pos, int file, int steps, int us) {
   int them = 1 - us;
-  int enemyKing = KingSquareOf(them);
+  int enemyKing = KingSquareOf(pos, them);
   if (enemyKing == NO_KING_SQUARE) return true;  // nothing can catch it
   int promotion = MakeSquare(file, us == WHITE ? LAST_RANK : 0);
   int limit = steps < MAX_STEPS_TO_PROMOTE ? steps : MAX_STEPS_TO_PROMOTE;
   // Our own king on the pawn's path costs the pawn a move.
-  int ownKing = KingSquareOf(us);
+  int ownKing = KingSquareOf(pos, us);
   if (ownKing != NO_KING_SQUARE && FileOf(ownKing) == file &&
       KingDistance(ownKing, promotion) <= limit)
     limit++;
   int d = KingDistance(enemyKing, promotion);
-  if (us != wtm) d--;  // the enemy king moves first
+  if (us != pos.wtm) d--;  // the enemy king moves first
   return d > limit;
 }
 
 namespace {
 
-// What the pawn files alone give a colour: the charges and the passers'
-// rank bonus, and which files hold a passer (for the unstoppable test,
-// which also reads the kings and the side to move). Eight files' charges
-// and bonuses stay far inside 16 bits, and a small entry keeps more of the
-// cache near the processor.
-struct PawnFileTerms {
-  int16_t opn, end;
-  uint8_t passedFiles;
-};
-
-PawnFileTerms ComputePawnFileTerms(int us) {
+PawnFileTerms ComputePawnFileTerms(Position& pos, int us) {
   struct {
     int opn, end;
     uint8_t passedFiles;
   } t{0, 0, 0};
   for (int f = 0; f < 8; f++) {
-    int a = MostAdvanced(f, us);
+    int a = MostAdvanced(pos, f, us);
     if (a == 0) continue;
-    bool doubled = a != LeastAdvanced(f, us);
+    bool doubled = a != LeastAdvanced(pos, f, us);
     // Charged once per file, however many pawns stand on it.
-    if (MostAdvanced(f - 1, us) != 0 || MostAdvanced(f + 1, us) != 0) {
+    if (MostAdvanced(pos, f - 1, us) != 0 || MostAdvanced(pos, f + 1, us) != 0) {
       if (doubled) {
         t.opn -= DOUBLED_OPN;
         t.end -= DOUBLED_END;
@@ -91,7 +82,7 @@ PawnFileTerms ComputePawnFileTerms(int us) {
       t.opn -= ISOLATED_OPN;
       t.end -= ISOLATED_END;
     }
-    if (!IsPassedFile(f, us)) continue;
+    if (!IsPassedFile(pos, f, us)) continue;
     t.opn -= (a - 1) * PASSED_STEP_OPN;
     t.end += (a - 1) * PASSED_STEP_END;
     t.passedFiles |= static_cast<uint8_t>(1u << f);
@@ -108,12 +99,8 @@ PawnFileTerms ComputePawnFileTerms(int us) {
 // four at a time.
 constexpr int MOST_ADVANCED_SHIFT = 4;
 constexpr int KEY_CELLS = 2 * 8;
-static_assert(sizeof(pawnMin[0]) == 2 * sizeof(int), "a table's files lie in a row");
+static_assert(sizeof(Position::pawnMin[0]) == 2 * sizeof(int), "a table's files lie in a row");
 
-struct PawnKey {
-  uint64_t low, high;  // the empty entry's 0, 0 is no real key
-  bool operator==(const PawnKey& other) const { return low == other.low && high == other.high; }
-};
 static_assert(sizeof(PawnKey) == KEY_CELLS, "a byte per file and colour");
 
 #if defined(__SSE2__)
@@ -125,19 +112,19 @@ __m128i TableBytes(const int (&table)[PAWN_FILES][2]) {
   return _mm_packus_epi16(words, more);
 }
 
-PawnKey PackedPawnTables() {
+PawnKey PackedPawnTables(Position& pos) {
   // Ranks stay below 8, so the shift by 16-bit lanes keeps each byte's
   // nibble in its byte.
   const __m128i cells =
-      _mm_or_si128(TableBytes(pawnMin), _mm_slli_epi16(TableBytes(pawnMax), MOST_ADVANCED_SHIFT));
+      _mm_or_si128(TableBytes(pos.pawnMin), _mm_slli_epi16(TableBytes(pos.pawnMax), MOST_ADVANCED_SHIFT));
   PawnKey key;
   std::memcpy(&key, &cells, sizeof key);
   return key;
 }
 #else
-PawnKey PackedPawnTables() {
-  const int* least = &pawnMin[1][0];
-  const int* most = &pawnMax[1][0];
+PawnKey PackedPawnTables(Position& pos) {
+  const int* least = &pos.pawnMin[1][0];
+  const int* most = &pos.pawnMax[1][0];
   uint8_t cells[KEY_CELLS];
   for (int i = 0; i < KEY_CELLS; i++)
     cells[i] = static_cast<uint8_t>(least[i] | most[i] << MOST_ADVANCED_SHIFT);
@@ -147,36 +134,29 @@ PawnKey PackedPawnTables() {
 }
 #endif
 
-struct PawnCacheEntry {
-  PawnKey key;
-  PawnFileTerms terms[2];
-};
-constexpr int PAWN_CACHE_BITS = 12;
-PawnCacheEntry pawnCache[1 << PAWN_CACHE_BITS];
-
-const PawnCacheEntry& CachedPawnTerms() {
-  const PawnKey key = PackedPawnTables();
+const PawnCacheEntry& CachedPawnTerms(Position& pos, PawnCache& cache) {
+  const PawnKey key = PackedPawnTables(pos);
   constexpr uint64_t SPREAD_LOW = 0x9E3779B97F4A7C15ULL, SPREAD_HIGH = 0xC2B2AE3D27D4EB4FULL;
   const size_t slot = static_cast<size_t>((key.low * SPREAD_LOW ^ key.high * SPREAD_HIGH) >>
-                                          (64 - PAWN_CACHE_BITS));
-  PawnCacheEntry& e = pawnCache[slot];
+                                          (64 - PawnCache::BITS));
+  PawnCacheEntry& e = cache.entries[slot];
   if (!(e.key == key)) {
     e.key = key;
-    e.terms[BLACK] = ComputePawnFileTerms(BLACK);
-    e.terms[WHITE] = ComputePawnFileTerms(WHITE);
+    e.terms[BLACK] = ComputePawnFileTerms(pos, BLACK);
+    e.terms[WHITE] = ComputePawnFileTerms(pos, WHITE);
   }
   return e;
 }
 
 // The colour's pawn structure, its own sign.
-TermSums PawnStructureTerm(int us, const PawnFileTerms& t) {
+TermSums PawnStructureTerm(Position& pos, int us, const PawnFileTerms& t) {
   int them = 1 - us;
   int dOpn = t.opn, dEnd = t.end;
-  if (t.passedFiles != 0 && HasOnlyKingAndPawns(them)) {
+  if (t.passedFiles != 0 && HasOnlyKingAndPawns(pos, them)) {
     for (int f = 0; f < 8; f++) {
       if (!(t.passedFiles & (1u << f))) continue;
-      int a = MostAdvanced(f, us);
-      if (!PassedPawnUnstoppable(f, LAST_RANK - a, us)) continue;
+      int a = MostAdvanced(pos, f, us);
+      if (!PassedPawnUnstoppable(pos, f, LAST_RANK - a, us)) continue;
       int bonus = a * UNSTOPPABLE_STEP + UNSTOPPABLE_BASE;
       dOpn += bonus;
       dEnd += bonus;
@@ -187,15 +167,15 @@ TermSums PawnStructureTerm(int us, const PawnFileTerms& t) {
 
 }  // namespace
 
-void PawnStructure(int us) {
-  const TermSums t = PawnStructureTerm(us, CachedPawnTerms().terms[us]);
-  AddForColour(valOpn, us, t.opn);
-  AddForColour(valEnd, us, t.end);
+void PawnStructure(Position& pos, PawnCache& cache, int us) {
+  const TermSums t = PawnStructureTerm(pos, us, CachedPawnTerms(pos, cache).terms[us]);
+  AddForColour(pos.valOpn, us, t.opn);
+  AddForColour(pos.valEnd, us, t.end);
 }
 
-TermSums PawnStructures() {
-  const PawnCacheEntry& e = CachedPawnTerms();
-  const TermSums white = PawnStructureTerm(WHITE, e.terms[WHITE]);
-  const TermSums black = PawnStructureTerm(BLACK, e.terms[BLACK]);
+TermSums PawnStructures(Position& pos, PawnCache& cache) {
+  const PawnCacheEntry& e = CachedPawnTerms(pos, cache);
+  const TermSums white = PawnStructureTerm(pos, WHITE, e.terms[WHITE]);
+  const TermSums black = PawnStructureTerm(pos, BLACK, e.terms[BLACK]);
   return {white.opn - black.opn, white.end - black.end};
 }

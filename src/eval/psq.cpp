@@ -184,28 +184,28 @@ void InitKingDistance() {
 
 void InitEvalTables() { InitKingDistance(); }
 
-void ComputeEvalSums() {
+void ComputeEvalSums(Position& pos) {
   int opening = 0, endgame = 0;
   for (int sq = 0; sq <= SQ_H8; sq++) {
-    if (!OnBoard(sq) || board[sq] == EMPTY) continue;
-    const PieceType type = TypeOf(board[sq]);
-    const int colour = ColourOf(board[sq]);
+    if (!OnBoard(sq) || pos.board[sq] == EMPTY) continue;
+    const PieceType type = TypeOf(pos.board[sq]);
+    const int colour = ColourOf(pos.board[sq]);
     const int index = PsqIndex(sq, colour);
     const int sign = colour == WHITE ? 1 : -1;
     opening += sign * PieceOpn(type, index);
     endgame += sign * PieceEnd(type, index);
   }
-  valOpn = static_cast<int16_t>(opening);
-  valEnd = static_cast<int16_t>(endgame);
+  pos.valOpn = static_cast<int16_t>(opening);
+  pos.valEnd = static_cast<int16_t>(endgame);
 }
 
-void FastEvalUpdate(Move move) {
-  const BoardState& s = stateStack[ply];
+void FastEvalUpdate(Position& pos, Move move) {
+  const BoardState& s = pos.stateStack[pos.ply];
   const Square to = MoveTo(move);
   const Square from = s.from;
   const unsigned flags = MoveFlags(move);
-  const PieceCode arrived = board[to];
-  const int mover = 1 - wtm;
+  const PieceCode arrived = pos.board[to];
+  const int mover = 1 - pos.wtm;
   // A promotion's pawn leaves, the new piece arrives.
   const PieceCode left = (flags & MOVE_PROMO_MASK) ? MakePiece(PAWN, mover) : arrived;
   const SumShare& on = SUM_SHARE[arrived][to];
@@ -228,6 +228,6 @@ void FastEvalUpdate(Move move) {
     opn += rooks[rook.to].opn - rooks[rook.from].opn;
     end += rooks[rook.to].end - rooks[rook.from].end;
   }
-  valOpn = static_cast<int16_t>(valOpn + opn);
-  valEnd = static_cast<int16_t>(valEnd + end);
+  pos.valOpn = static_cast<int16_t>(pos.valOpn + opn);
+  pos.valEnd = static_cast<int16_t>(pos.valEnd + end);
 }

@@ -42,7 +42,7 @@ constexpr int PsqIndex(int sq, int colour) { return PsqRow(sq, colour) * 8 + Fil
 // The king-distance table, built once at start-up.
 void InitEvalTables();
 // Sets valOpn and valEnd from the board alone.
-void ComputeEvalSums();
+void ComputeEvalSums(Position& pos);
 // Brings both sums up to date after MakeMove(move); taking the move back
 // restores them from the state record instead.
-void FastEvalUpdate(Move move);
+void FastEvalUpdate(Position& pos, Move move);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/position.h"
+#include "eval/pawn_cache.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
 
@@ -33,8 +34,8 @@ inline void AddForColour(int16_t& sum, int colour, int d) {
 }
 
 // True when the colour has nothing but its king and pawns.
-inline bool HasOnlyKingAndPawns(int colour) {
-  return material.weight[colour] == material.pieces[colour] - 1;
+inline bool HasOnlyKingAndPawns(Position& pos, int colour) {
+  return pos.material.weight[colour] == pos.material.pieces[colour] - 1;
 }
 
 // What the terms give both colours together, White's minus Black's, to be
@@ -43,19 +44,19 @@ struct TermSums {
   int opn, end;
 };
 
-void PawnStructure(int us);
+void PawnStructure(Position& pos, PawnCache& cache, int us);
 // Both colours' pawn structure from one look at the cache of results by
 // pawn files.
-TermSums PawnStructures();
+TermSums PawnStructures(Position& pos, PawnCache& cache);
 // Whether a passed pawn on the file, `steps` moves short of promotion,
 // outruns the enemy king.
-bool PassedPawnUnstoppable(int file, int steps, int us);
-void KingSafety(int us);
+bool PassedPawnUnstoppable(Position& pos, int file, int steps, int us);
+void KingSafety(Position& pos, int us);
 // Both colours' king safety (the opening sum only).
-int KingSafeties();
+int KingSafeties(Position& pos);
 // 0 (best) .. 7: how well our own pieces cover the squares in front of our
 // king.
-int KingShelter(int us);
-void TrappedRook(int us);
+int KingShelter(Position& pos, int us);
+void TrappedRook(Position& pos, int us);
 // Both colours' trapped rooks (the opening sum only).
-int TrappedRooks();
+int TrappedRooks(Position& pos);

@@ -17,12 +17,12 @@ constexpr Trap TRAPS[] = {{FILE_G, FILE_H}, {FILE_F, FILE_H}, {FILE_F, FILE_G},
                           {FILE_B, FILE_A}, {FILE_C, FILE_A}, {FILE_C, FILE_B}};
 
 // The colour's term, its own sign.
-int TrappedRookTerm(int us) {
+int TrappedRookTerm(Position& pos, int us) {
   int backRank = us == WHITE ? 0 : 7;
   for (const Trap& trap : TRAPS) {
-    if (board[MakeSquare(trap.kingFile, backRank)] == MakePiece(KING, us) &&
-        board[MakeSquare(trap.rookFile, backRank)] == MakePiece(ROOK, us) &&
-        pawnMax[trap.rookFile + 1][us] != 0)
+    if (pos.board[MakeSquare(trap.kingFile, backRank)] == MakePiece(KING, us) &&
+        pos.board[MakeSquare(trap.rookFile, backRank)] == MakePiece(ROOK, us) &&
+        pos.pawnMax[trap.rookFile + 1][us] != 0)
       return TRAPPED_ROOK;
   }
   return 0;
@@ -30,6 +30,6 @@ int TrappedRookTerm(int us) {
 
 }  // namespace
 
-void TrappedRook(int us) { AddForColour(valOpn, us, TrappedRookTerm(us)); }
+void TrappedRook(Position& pos, int us) { AddForColour(pos.valOpn, us, TrappedRookTerm(pos, us)); }
 
-int TrappedRooks() { return TrappedRookTerm(WHITE) - TrappedRookTerm(BLACK); }
+int TrappedRooks(Position& pos) { return TrappedRookTerm(pos, WHITE) - TrappedRookTerm(pos, BLACK); }

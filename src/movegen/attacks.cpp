@@ -26,33 +26,33 @@ void InitAttackTables() {
   }
 }
 
-bool PathClear(Square from, Square to) {
+bool PathClear(Position& pos, Square from, Square to) {
   int d = to - from + DIFF_OFFSET;
   int step = rayStep[d];
   int sq = from + step;
   for (int n = rayLength[d] - 1; n > 0; n--, sq += step)
-    if (board[sq] != EMPTY) return false;
+    if (pos.board[sq] != EMPTY) return false;
   return true;
 }
 
-bool Attacked(int square, int side) {
+bool Attacked(Position& pos, int square, int side) {
   if (!OnBoard(square)) return false;
   // Pawns straight from the board: the walk below stops at the first pawn.
   // Black's tests may read the cells past the eighth rank, which stay empty.
   if (side == WHITE) {
     const PieceCode pawn = MakePiece(PAWN, WHITE);
-    if (square > 14 && board[square - 15] == pawn) return true;
-    if (square > 16 && board[square - 17] == pawn) return true;
+    if (square > 14 && pos.board[square - 15] == pawn) return true;
+    if (square > 16 && pos.board[square - 17] == pawn) return true;
   } else {
     const PieceCode pawn = MakePiece(PAWN, BLACK);
-    if (board[square + 15] == pawn || board[square + 17] == pawn) return true;
+    if (pos.board[square + 15] == pawn || pos.board[square + 17] == pawn) return true;
   }
   // The other pieces, king first: pawns come first in the list, so the walk
   // from the last entry meets all the pieces before any pawn.
-  const PieceList& list = pieceLists[side];
+  const PieceList& list = pos.pieceLists[side];
   for (int i = list.Last(); i != 0; i = list.prev[i]) {
     int s = list.square[i];
-    PieceType type = TypeOf(board[s]);
+    PieceType type = TypeOf(pos.board[s]);
     if (type == PAWN) return false;
     if (!(AttackMaskOf(s, square) & AttackBit(type))) continue;
     if (!sliderFlag[type]) return true;
@@ -60,7 +60,7 @@ bool Attacked(int square, int side) {
     int step = rayStep[d];
     int sq = square + step;
     int between = rayLength[d] - 1;
-    while (between > 0 && board[sq] == EMPTY) {
+    while (between > 0 && pos.board[sq] == EMPTY) {
       sq += step;
       between--;
     }
@@ -69,7 +69,7 @@ bool Attacked(int square, int side) {
   return false;
 }
 
-Bitboard CheckEndingTargets(int kingSquare, int attacker) {
+Bitboard CheckEndingTargets(Position& pos, int kingSquare, int attacker) {
   Bitboard targets = 0;
   int checkers = 0;
   // Pawns straight from the board, as Attacked reads them; the cells past
@@ -77,22 +77,22 @@ Bitboard CheckEndingTargets(int kingSquare, int attacker) {
   const PieceCode pawn = MakePiece(PAWN, attacker);
   for (int step : PAWN_ATTACK_FROM[attacker]) {
     const int sq = kingSquare + step;
-    if (sq >= 0 && board[sq] == pawn) {
+    if (sq >= 0 && pos.board[sq] == pawn) {
       targets |= SquareBit(sq);
       checkers++;
     }
   }
   // The other pieces in Attacked's order, up to the first pawn of the list.
-  const PieceList& list = pieceLists[attacker];
+  const PieceList& list = pos.pieceLists[attacker];
   for (int i = list.Last(); i != 0; i = list.prev[i]) {
     const int s = list.square[i];
-    const PieceType type = TypeOf(board[s]);
+    const PieceType type = TypeOf(pos.board[s]);
     if (type == PAWN) break;
     if (!(AttackMaskOf(s, kingSquare) & AttackBit(type))) continue;
     if (!sliderFlag[type]) {
       targets |= SquareBit(s);
     } else {
-      if (!PathClear(static_cast<Square>(s), static_cast<Square>(kingSquare))) continue;
+      if (!PathClear(pos, static_cast<Square>(s), static_cast<Square>(kingSquare))) continue;
       // The ray from the king up to the checker, the checker's square
       // included.
       const int ray = RayOfStep(rayStep[s - kingSquare + DIFF_OFFSET]);
@@ -104,25 +104,25 @@ Bitboard CheckEndingTargets(int kingSquare, int attacker) {
   return checkers == 1 ? targets : 0;
 }
 
-bool LineSafeFrom(int origin, int kingSquare, int lineKind, int attacker) {
+bool LineSafeFrom(Position& pos, int origin, int kingSquare, int lineKind, int attacker) {
   // The first piece on the ray from the king through origin, from the
   // occupied squares.
   const int outwards = -rayStep[kingSquare - origin + DIFF_OFFSET];
   const Bitboard met =
-      RAYS[RayOfStep(outwards)][BitIndex(kingSquare)] & (occupancy[BLACK] | occupancy[WHITE]);
+      RAYS[RayOfStep(outwards)][BitIndex(kingSquare)] & (pos.occupancy[BLACK] | pos.occupancy[WHITE]);
   if (met == 0) return true;
-  const PieceCode code = board[outwards > 0 ? LowestSquare(met) : HighestSquare(met)];
+  const PieceCode code = pos.board[outwards > 0 ? LowestSquare(met) : HighestSquare(met)];
   return code != MakePiece(QUEEN, attacker) && code != lineKind + attacker;
 }
 
-bool MoveIsLegal(Move move, bool fullTest) {
-  const int mover = 1 - wtm;
-  int kingSquare = KingSquareOf(mover);
+bool MoveIsLegal(Position& pos, Move move, bool fullTest) {
+  const int mover = 1 - pos.wtm;
+  int kingSquare = KingSquareOf(pos, mover);
   if (kingSquare == NO_KING_SQUARE) return true;
-  if (fullTest || TypeOf(board[MoveTo(move)]) == KING || (MoveFlags(move) & MOVE_EN_PASSANT))
-    return !Attacked(kingSquare, wtm);
+  if (fullTest || TypeOf(pos.board[MoveTo(move)]) == KING || (MoveFlags(move) & MOVE_EN_PASSANT))
+    return !Attacked(pos, kingSquare, pos.wtm);
   // Only a line through the vacated square can have opened onto the king.
-  int origin = stateStack[ply].from;
+  int origin = pos.stateStack[pos.ply].from;
   const int kind = LineKindOf(origin, kingSquare);
-  return kind == 0 || LineSafe(origin, kingSquare, kind);
+  return kind == 0 || LineSafe(pos, origin, kingSquare, kind);
 }

@@ -50,27 +50,26 @@ constexpr int NO_KING_SQUARE = -1;
 // names holds no king of that side (an empty list, or a FEN without a king
 // of that colour, where the entry is merely the most valuable piece). A side
 // without a king is never in check and cannot leave its king attacked.
-inline int KingSquareOf(int side) {
-  const KingIter& king = kingIter[side];
+inline int KingSquareOf(Position& pos, int side) {
+  const KingIter& king = pos.kingIter[side];
   if (king.index == 0 || king.index > PieceList::MAX_PIECES) return NO_KING_SQUARE;
-  // The entry's own list, read directly: kingIter[side].list is always it.
-  int sq = pieceLists[side].square[king.index];
-  if (!OnBoard(sq) || board[sq] != MakePiece(KING, side)) return NO_KING_SQUARE;
+  int sq = pos.pieceLists[side].square[king.index];
+  if (!OnBoard(sq) || pos.board[sq] != MakePiece(KING, side)) return NO_KING_SQUARE;
   return sq;
 }
 
 // Whether any piece of side attacks square. An off-board square is
 // attacked by nobody.
-bool Attacked(int square, int side);
+bool Attacked(Position& pos, int square, int side);
 // Whether the side to move's king is attacked (false for a kingless side,
 // whose NO_KING_SQUARE is off the board).
-inline bool SideToMoveInCheck() { return Attacked(KingSquareOf(wtm), 1 - wtm); }
+inline bool SideToMoveInCheck(Position& pos) { return Attacked(pos, KingSquareOf(pos, pos.wtm), 1 - pos.wtm); }
 
 // Fills the three difference tables; harmless to call again.
 void InitAttackTables();
 // True when every square strictly between from and to on their common
 // line is empty; true at once for neighbours and for squares on no line.
-bool PathClear(Square from, Square to);
+bool PathClear(Position& pos, Square from, Square to);
 // Kinds of line through a vacated square: the code, colour bit clear, of the
 // slider other than the queen that moves along it.
 constexpr int LINE_ORTHOGONAL = MakePiece(ROOK, BLACK);
@@ -87,10 +86,10 @@ inline int LineKindOf(int origin, int kingSquare) {
 
 // Walks from the king away from the vacated square origin: false when the
 // first piece met is a queen of attacker or its slider of lineKind.
-bool LineSafeFrom(int origin, int kingSquare, int lineKind, int attacker);
+bool LineSafeFrom(Position& pos, int origin, int kingSquare, int lineKind, int attacker);
 // The same with the side to move as the attacker, as after the mover's move.
-inline bool LineSafe(int origin, int kingSquare, int lineKind) {
-  return LineSafeFrom(origin, kingSquare, lineKind, wtm);
+inline bool LineSafe(Position& pos, int origin, int kingSquare, int lineKind) {
+  return LineSafeFrom(pos, origin, kingSquare, lineKind, pos.wtm);
 }
 
 // The steps from a square to the squares a pawn of each colour attacks it
@@ -105,19 +104,19 @@ constexpr int PAWN_ATTACK_FROM[2][2] = {
 // double check, every square when no checker is found. A move landing
 // elsewhere leaves the checker attacking the king, so it is known illegal
 // before it is made. The checkers are those Attacked would find.
-Bitboard CheckEndingTargets(int kingSquare, int attacker);
+Bitboard CheckEndingTargets(Position& pos, int kingSquare, int attacker);
 
 // Whether the side to move, in check with targets from CheckEndingTargets,
 // may end the check by move: a king move or en passant may, whatever the
 // targets.
-inline bool MayEndCheck(Move move, Bitboard targets, int side) {
+inline bool MayEndCheck(Position& pos, Move move, Bitboard targets, int side) {
   return (targets & SquareBit(MoveTo(move))) || (MoveFlags(move) & MOVE_EN_PASSANT) ||
-         TypeOf(board[pieceLists[side].square[MoveIndex(move)]]) == KING;
+         TypeOf(pos.board[pos.pieceLists[side].square[MoveIndex(move)]]) == KING;
 }
 
 // After MakeMove(move): true when the mover's king is not attacked.
 // fullTest forces the full attack test (the mover was in check).
-bool MoveIsLegal(Move move, bool fullTest);
+bool MoveIsLegal(Position& pos, Move move, bool fullTest);
 
 // MoveIsLegal's answer with the mover's king square looked up once for the
 // node, before the move (KingSquareOf(mover) then). A move of any piece
@@ -125,11 +124,11 @@ bool MoveIsLegal(Move move, bool fullTest);
 // they were, so only a line from the vacated square to the king can have
 // opened. King moves, en passant, a mover in check and a side without a
 // king are left to MoveIsLegal.
-inline bool MoveIsLegalFor(Move move, bool fullTest, int kingBefore) {
-  if (kingBefore == NO_KING_SQUARE || fullTest || TypeOf(board[MoveTo(move)]) == KING ||
+inline bool MoveIsLegalFor(Position& pos, Move move, bool fullTest, int kingBefore) {
+  if (kingBefore == NO_KING_SQUARE || fullTest || TypeOf(pos.board[MoveTo(move)]) == KING ||
       (MoveFlags(move) & MOVE_EN_PASSANT))
-    return MoveIsLegal(move, fullTest);
-  const int origin = stateStack[ply].from;
+    return MoveIsLegal(pos, move, fullTest);
+  const int origin = pos.stateStack[pos.ply].from;
   const int kind = LineKindOf(origin, kingBefore);
-  return kind == 0 || LineSafe(origin, kingBefore, kind);
+  return kind == 0 || LineSafe(pos, origin, kingBefore, kind);
 }

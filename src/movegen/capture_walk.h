@@ -47,24 +47,24 @@ struct PawnCaptures {
 };
 
 template <class Sink>
-inline void PawnMoves(Sink& sink, int index, int s, int side) {
+inline void PawnMoves(Position& pos, Sink& sink, int index, int s, int side) {
   sink.Piece(index, PAWN);
   PawnCaptures<Sink> captures{sink};
-  move_walk::PawnMoves(captures, s, side);
+  move_walk::PawnMoves(pos, captures, s, side);
 }
 
 // A knight's or king's captures. Most of the time no enemy piece stands
 // on any of its targets and the piece is done with one test; otherwise its
 // steps are taken in generation order.
 template <PieceType TYPE, class Sink>
-inline void StepCaptures(Sink& sink, int index, int s, Bitboard enemy) {
+inline void StepCaptures(Position& pos, Sink& sink, int index, int s, Bitboard enemy) {
   const SquareSets& reach = TYPE == KNIGHT ? KNIGHT_TARGETS : KING_TARGETS;
   const Bitboard targets = reach[BitIndex(s)] & enemy;
   if (targets == 0) return;
   sink.Piece(index, TYPE);
   for (int k = 0; k < pieceDirCount[TYPE]; k++) {
     const int t = s + pieceDirections[TYPE][k];
-    if (OnBoard(t) && (targets & SquareBit(t))) sink.Capture(t, board[t]);
+    if (OnBoard(t) && (targets & SquareBit(t))) sink.Capture(t, pos.board[t]);
   }
 }
 
@@ -73,7 +73,7 @@ inline void StepCaptures(Sink& sink, int index, int s, Bitboard enemy) {
 // none of them is an enemy and the piece is done. Otherwise each ray holds
 // at most one of the captures, taken ray by ray in generation order.
 template <PieceType TYPE, class Sink>
-inline void SliderCaptures(Sink& sink, int index, int s, Bitboard occupied, Bitboard enemy) {
+inline void SliderCaptures(Position& pos, Sink& sink, int index, int s, Bitboard occupied, Bitboard enemy) {
   const int from = BitIndex(s);
   Bitboard firstMet = 0;
   for (int k = 0; k < pieceDirCount[TYPE]; k++) {
@@ -87,7 +87,7 @@ inline void SliderCaptures(Sink& sink, int index, int s, Bitboard occupied, Bitb
     const Bitboard target = targets & RAYS[RayOfStep(pieceDirections[TYPE][k])][from];
     if (target) {
       const Square t = LowestSquare(target);
-      sink.Capture(t, board[t]);
+      sink.Capture(t, pos.board[t]);
     }
   }
 }
@@ -99,31 +99,31 @@ inline void SliderCaptures(Sink& sink, int index, int s, Bitboard occupied, Bitb
 // handed back by value, so that a small one can stay in registers
 // throughout.
 template <class Sink>
-inline Sink PieceCaptures(Sink sink) {
-  const int side = wtm;
-  const PieceList& pieces = pieceLists[side];
-  const Bitboard enemy = occupancy[1 - side];
-  const Bitboard occupied = occupancy[side] | enemy;
+inline Sink PieceCaptures(Position& pos, Sink sink) {
+  const int side = pos.wtm;
+  const PieceList& pieces = pos.pieceLists[side];
+  const Bitboard enemy = pos.occupancy[1 - side];
+  const Bitboard occupied = pos.occupancy[side] | enemy;
   const move_walk::PawnGeometry& g = move_walk::PAWN_GEOMETRY[side];
   const Bitboard pawnsToTry = RankSquares(g.promotionRank) |
-                              (stateStack[ply].epFile != 0 ? RankSquares(g.enPassantRank) : 0);
+                              (pos.stateStack[pos.ply].epFile != 0 ? RankSquares(g.enPassantRank) : 0);
   const SquareSets& pawnTargets = PAWN_TARGETS[side];
   int i = pieces.First();
   for (; i != 0; i = pieces.next[i]) {
     const int s = pieces.square[i];
-    if (!IsPawn(board[s])) break;
+    if (!IsPawn(pos.board[s])) break;
     if ((pawnTargets[BitIndex(s)] & enemy) == 0 && (SquareBit(s) & pawnsToTry) == 0) continue;
-    PawnMoves(sink, i, s, side);
+    PawnMoves(pos, sink, i, s, side);
   }
   for (; i != 0; i = pieces.next[i]) {
     const int s = pieces.square[i];
-    switch (TypeOf(board[s])) {
-      case PAWN: PawnMoves(sink, i, s, side); break;
-      case KNIGHT: StepCaptures<KNIGHT>(sink, i, s, enemy); break;
-      case BISHOP: SliderCaptures<BISHOP>(sink, i, s, occupied, enemy); break;
-      case ROOK: SliderCaptures<ROOK>(sink, i, s, occupied, enemy); break;
-      case QUEEN: SliderCaptures<QUEEN>(sink, i, s, occupied, enemy); break;
-      case KING: StepCaptures<KING>(sink, i, s, enemy); break;
+    switch (TypeOf(pos.board[s])) {
+      case PAWN: PawnMoves(pos, sink, i, s, side); break;
+      case KNIGHT: StepCaptures<KNIGHT>(pos, sink, i, s, enemy); break;
+      case BISHOP: SliderCaptures<BISHOP>(pos, sink, i, s, occupied, enemy); break;
+      case ROOK: SliderCaptures<ROOK>(pos, sink, i, s, occupied, enemy); break;
+      case QUEEN: SliderCaptures<QUEEN>(pos, sink, i, s, occupied, enemy); break;
+      case KING: StepCaptures<KING>(pos, sink, i, s, enemy); break;
       default: break;
     }
   }

@@ -20,10 +20,10 @@ bool IsLinked(const PieceList& list, int index) {
   return false;
 }
 
-bool CastleValid(Move move, int side) {
+bool CastleValid(Position& pos, Move move, int side) {
   Move castles[CASTLES_MAX];
   int count = 0;
-  GenerateCastlesFor(side, castles, count);
+  GenerateCastlesFor(pos, side, castles, count);
   for (int k = 0; k < count; k++)
     if (castles[k] == (move & MOVE_WITHOUT_SCORE)) return true;
   return false;
@@ -32,7 +32,7 @@ bool CastleValid(Move move, int side) {
 // The pawn's move by the generator's rules: on the promotion rank every
 // move promotes and nowhere else; pushes need empty squares; en passant
 // needs the position's en-passant file.
-bool PawnMoveValid(unsigned flags, int from, int to, int side) {
+bool PawnMoveValid(Position& pos, unsigned flags, int from, int to, int side) {
   const int forward = side == WHITE ? RANK_STEP : -RANK_STEP;
   const int rank = RankOf(from);
   const bool promoting = rank == (side == WHITE ? 6 : 1);
@@ -41,39 +41,39 @@ bool PawnMoveValid(unsigned flags, int from, int to, int side) {
   if (flags & MOVE_CAPTURE) {
     if (std::abs(FileOf(to) - FileOf(from)) != 1 || RankOf(to) - rank != forward / RANK_STEP)
       return false;
-    if (!(flags & MOVE_EN_PASSANT)) return board[to] != EMPTY && ColourOf(board[to]) != side;
-    const int epFile = stateStack[ply].epFile;
-    return board[to] == EMPTY && epFile != 0 && FileOf(to) == epFile - 1 &&
+    if (!(flags & MOVE_EN_PASSANT)) return pos.board[to] != EMPTY && ColourOf(pos.board[to]) != side;
+    const int epFile = pos.stateStack[pos.ply].epFile;
+    return pos.board[to] == EMPTY && epFile != 0 && FileOf(to) == epFile - 1 &&
            rank == (side == WHITE ? 4 : 3);
   }
   if (flags & MOVE_EN_PASSANT) return false;
-  if (board[to] != EMPTY) return false;
+  if (pos.board[to] != EMPTY) return false;
   if (to == from + forward) return true;
   return to == from + 2 * forward && rank == (side == WHITE ? 1 : 6) &&
-         board[from + forward] == EMPTY;
+         pos.board[from + forward] == EMPTY;
 }
 
 }  // namespace
 
-bool HashMoveValid(Move move, int side) {
+bool HashMoveValid(Position& pos, Move move, int side) {
   const unsigned flags = MoveFlags(move);
   if (flags == MOVE_NO_FLAGS_SLOT || (flags & ~MOVE_FLAG_BITS) != 0) return false;
   if ((flags & MOVE_PROMO_MASK) > PROMO_BISHOP) return false;
   const int to = MoveTo(move);
   if (!OnBoard(to)) return false;
-  const PieceList& list = pieceLists[side];
+  const PieceList& list = pos.pieceLists[side];
   const int index = MoveIndex(move);
   if (!IsLinked(list, index)) return false;
   const int from = list.square[index];
-  const PieceCode piece = board[from];
+  const PieceCode piece = pos.board[from];
   if (to == from || piece == EMPTY || ColourOf(piece) != side) return false;
   const PieceType type = TypeOf(piece);
-  if (type == PAWN) return PawnMoveValid(flags, from, to, side);
+  if (type == PAWN) return PawnMoveValid(pos, flags, from, to, side);
 
   // Only pawns promote or take en passant, and only the king castles.
   if (flags & (MOVE_PROMO_MASK | MOVE_EN_PASSANT)) return false;
-  if (flags & MOVE_CASTLES) return type == KING && CastleValid(move, side);
-  const PieceCode target = board[to];
+  if (flags & MOVE_CASTLES) return type == KING && CastleValid(pos, move, side);
+  const PieceCode target = pos.board[to];
   const bool capture = (flags & MOVE_CAPTURE) != 0;
   if (target != EMPTY ? (ColourOf(target) == side || !capture) : capture) return false;
   const int df = std::abs(FileOf(to) - FileOf(from));
@@ -85,7 +85,7 @@ bool HashMoveValid(Move move, int side) {
     case ROOK:
     case BISHOP:
       return (AttackMaskOf(from, to) & AttackBit(type)) != 0 &&
-             PathClear(static_cast<Square>(to), static_cast<Square>(from));
+             PathClear(pos, static_cast<Square>(to), static_cast<Square>(from));
     default: return false;
   }
 }

@@ -4,8 +4,10 @@
 
 #include "core/types.h"
 
+struct Position;
+
 // True when move (score byte ignored) is a move the generator would give
 // side in the current position. Only a key collision or an empty slot
 // (flags 0xFF) brings anything else, and a move that is not the position's
 // would corrupt it when made.
-bool HashMoveValid(Move move, int side);
+bool HashMoveValid(Position& pos, Move move, int side);

@@ -35,7 +35,7 @@ inline bool IsEnemy(PieceCode code, int side) { return code != EMPTY && ColourOf
 
 // One pawn's moves, every promotion choice included.
 template <class Sink>
-inline void PawnMoves(Sink& sink, int s, int side) {
+inline void PawnMoves(Position& pos, Sink& sink, int s, int side) {
   const PawnGeometry& g = PAWN_GEOMETRY[side];
   const int first = s + g.captureFirst;
   const int second = s + g.captureSecond;
@@ -43,22 +43,22 @@ inline void PawnMoves(Sink& sink, int s, int side) {
   const int rank = RankOf(s);
   if (rank == g.promotionRank) {
     for (unsigned promo = PROMO_QUEEN; promo <= PROMO_BISHOP; promo++) {
-      if (OnBoard(first) && IsEnemy(board[first], side))
-        sink.Special(first, board[first], promo | MOVE_CAPTURE);
-      if (OnBoard(second) && IsEnemy(board[second], side))
-        sink.Special(second, board[second], promo | MOVE_CAPTURE);
-      if (OnBoard(push) && board[push] == EMPTY) sink.Special(push, EMPTY, promo);
+      if (OnBoard(first) && IsEnemy(pos.board[first], side))
+        sink.Special(first, pos.board[first], promo | MOVE_CAPTURE);
+      if (OnBoard(second) && IsEnemy(pos.board[second], side))
+        sink.Special(second, pos.board[second], promo | MOVE_CAPTURE);
+      if (OnBoard(push) && pos.board[push] == EMPTY) sink.Special(push, EMPTY, promo);
     }
     return;
   }
-  if (OnBoard(first) && IsEnemy(board[first], side)) sink.Capture(first, board[first]);
-  if (OnBoard(second) && IsEnemy(board[second], side)) sink.Capture(second, board[second]);
-  if (OnBoard(push) && board[push] == EMPTY) {
+  if (OnBoard(first) && IsEnemy(pos.board[first], side)) sink.Capture(first, pos.board[first]);
+  if (OnBoard(second) && IsEnemy(pos.board[second], side)) sink.Capture(second, pos.board[second]);
+  if (OnBoard(push) && pos.board[push] == EMPTY) {
     sink.Quiet(push);
     const int jump = push + g.forward;
-    if (rank == g.startRank && board[jump] == EMPTY) sink.Quiet(jump);
+    if (rank == g.startRank && pos.board[jump] == EMPTY) sink.Quiet(jump);
   }
-  const int epFile = stateStack[ply].epFile;
+  const int epFile = pos.stateStack[pos.ply].epFile;
   if (epFile != 0 && rank == g.enPassantRank) {
     const int e = epFile - 1 - FileOf(s);
     if (e == 1 || e == -1) sink.Special(s + e + g.forward, EMPTY, MOVE_CAPTURE | MOVE_EN_PASSANT);
@@ -67,11 +67,11 @@ inline void PawnMoves(Sink& sink, int s, int side) {
 
 // A knight's or king's moves, its steps in generation order.
 template <PieceType TYPE, class Sink>
-inline void StepMoves(Sink& sink, int s, int side) {
+inline void StepMoves(Position& pos, Sink& sink, int s, int side) {
   for (int k = 0; k < pieceDirCount[TYPE]; k++) {
     const int t = s + pieceDirections[TYPE][k];
     if (!OnBoard(t)) continue;
-    const PieceCode code = board[t];
+    const PieceCode code = pos.board[t];
     if (code == EMPTY) {
       sink.Quiet(t);
     } else if (ColourOf(code) != side) {
@@ -83,11 +83,11 @@ inline void StepMoves(Sink& sink, int s, int side) {
 // A queen's, rook's or bishop's moves, ray by ray in generation order, each
 // from the piece outwards.
 template <PieceType TYPE, class Sink>
-inline void SliderMoves(Sink& sink, int s, int side) {
+inline void SliderMoves(Position& pos, Sink& sink, int s, int side) {
   for (int k = 0; k < pieceDirCount[TYPE]; k++) {
     const int step = pieceDirections[TYPE][k];
     for (int t = s + step; OnBoard(t); t += step) {
-      const PieceCode code = board[t];
+      const PieceCode code = pos.board[t];
       if (code == EMPTY) {
         sink.Quiet(t);
         continue;
@@ -101,20 +101,20 @@ inline void SliderMoves(Sink& sink, int s, int side) {
 // Every piece's moves, in list order. The receiver is taken and handed
 // back by value, so that a small one can stay in registers throughout.
 template <class Sink>
-inline Sink PieceMoves(Sink sink) {
-  const int side = wtm;
-  const PieceList& pieces = pieceLists[side];
+inline Sink PieceMoves(Position& pos, Sink sink) {
+  const int side = pos.wtm;
+  const PieceList& pieces = pos.pieceLists[side];
   for (int i = pieces.First(); i != 0; i = pieces.next[i]) {
     const int s = pieces.square[i];
-    const PieceType type = TypeOf(board[s]);
+    const PieceType type = TypeOf(pos.board[s]);
     sink.Piece(i, s, type);
     switch (type) {
-      case PAWN: PawnMoves(sink, s, side); break;
-      case KNIGHT: StepMoves<KNIGHT>(sink, s, side); break;
-      case BISHOP: SliderMoves<BISHOP>(sink, s, side); break;
-      case ROOK: SliderMoves<ROOK>(sink, s, side); break;
-      case QUEEN: SliderMoves<QUEEN>(sink, s, side); break;
-      case KING: StepMoves<KING>(sink, s, side); break;
+      case PAWN: PawnMoves(pos, sink, s, side); break;
+      case KNIGHT: StepMoves<KNIGHT>(pos, sink, s, side); break;
+      case BISHOP: SliderMoves<BISHOP>(pos, sink, s, side); break;
+      case ROOK: SliderMoves<ROOK>(pos, sink, s, side); break;
+      case QUEEN: SliderMoves<QUEEN>(pos, sink, s, side); break;
+      case KING: StepMoves<KING>(pos, sink, s, side); break;
       default: break;
     }
   }

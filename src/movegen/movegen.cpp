@@ -36,40 +36,40 @@ struct MoveWords {
 
 }  // namespace
 
-void GenerateCastlesFor(int side, Move* list, int& count) {
+void GenerateCastlesFor(Position& pos, int side, Move* list, int& count) {
   const CastleSquares& c = CASTLE_SQUARES[side];
-  const uint8_t rights = stateStack[ply].castling & (c.kingSide | c.queenSide);
+  const uint8_t rights = pos.stateStack[pos.ply].castling & (c.kingSide | c.queenSide);
   if (rights == 0) return;
   // The rights stand for king and rook at home. The king moved is the one
   // kingIter names, so it must be the one at home (a FEN may hold two).
-  const int king = kingIter[side].index;
+  const int king = pos.kingIter[side].index;
   const Square home = c.home;
-  if (king == 0 || pieceLists[side].square[king] != home || board[home] != MakePiece(KING, side))
+  if (king == 0 || pos.pieceLists[side].square[king] != home || pos.board[home] != MakePiece(KING, side))
     return;
   const int enemy = 1 - side;
   int homeAttacked = -1;  // tested at most once, and only when needed
   auto homeSafe = [&] {
-    if (homeAttacked < 0) homeAttacked = Attacked(home, enemy) ? 1 : 0;
+    if (homeAttacked < 0) homeAttacked = Attacked(pos, home, enemy) ? 1 : 0;
     return homeAttacked == 0;
   };
-  if ((rights & c.kingSide) && board[home + 1] == EMPTY && board[home + 2] == EMPTY && homeSafe() &&
-      !Attacked(home + 1, enemy) && !Attacked(home + 2, enemy))
+  if ((rights & c.kingSide) && pos.board[home + 1] == EMPTY && pos.board[home + 2] == EMPTY && homeSafe() &&
+      !Attacked(pos, home + 1, enemy) && !Attacked(pos, home + 2, enemy))
     Add(list, count, home + 2, king, MOVE_CASTLE_K);
   // The square next to the rook may be attacked: the king does not cross it.
-  if ((rights & c.queenSide) && board[home - 1] == EMPTY && board[home - 2] == EMPTY &&
-      board[home - 3] == EMPTY && homeSafe() && !Attacked(home - 1, enemy) &&
-      !Attacked(home - 2, enemy))
+  if ((rights & c.queenSide) && pos.board[home - 1] == EMPTY && pos.board[home - 2] == EMPTY &&
+      pos.board[home - 3] == EMPTY && homeSafe() && !Attacked(pos, home - 1, enemy) &&
+      !Attacked(pos, home - 2, enemy))
     Add(list, count, home - 2, king, MOVE_CASTLE_Q);
 }
 
-void GenerateCastles(Move* list, int& count) { GenerateCastlesFor(wtm, list, count); }
+void GenerateCastles(Position& pos, Move* list, int& count) { GenerateCastlesFor(pos, pos.wtm, list, count); }
 
-int GenerateMoves(MoveList& list) {
+int GenerateMoves(Position& pos, MoveList& list) {
   int count = 0;
-  GenerateCastles(list, count);
-  return move_walk::PieceMoves(MoveWords{list, count, 0}).count;
+  GenerateCastles(pos, list, count);
+  return move_walk::PieceMoves(pos, MoveWords{list, count, 0}).count;
 }
 
-int GenerateCaptures(MoveList& list) {
-  return capture_walk::PieceCaptures(MoveWords{list, 0, 0}).count;
+int GenerateCaptures(Position& pos, MoveList& list) {
+  return capture_walk::PieceCaptures(pos, MoveWords{list, 0, 0}).count;
 }

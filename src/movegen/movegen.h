@@ -22,12 +22,12 @@ using MoveList = Move[MAX_MOVES];
 // then each piece's moves, walking the list from its first entry (pawns
 // first). Every score is 0: the search's picker scores the list it asked
 // for.
-int GenerateMoves(MoveList& list);
+int GenerateMoves(Position& pos, MoveList& list);
 // Captures (en passant included) and queen promotions, for the quiescence
 // search; unscored likewise.
-int GenerateCaptures(MoveList& list);
+int GenerateCaptures(Position& pos, MoveList& list);
 // Adds the castlings of the side to move that are fully legal now: rights,
 // empty squares between, king's path not attacked.
-void GenerateCastles(Move* list, int& count);
+void GenerateCastles(Position& pos, Move* list, int& count);
 // The same for a given side.
-void GenerateCastlesFor(int side, Move* list, int& count);
+void GenerateCastlesFor(Position& pos, int side, Move* list, int& count);

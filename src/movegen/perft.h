@@ -13,4 +13,4 @@ constexpr int MAKE_MOVE_PLY_MAX = STATE_PLY_MAX - 1;
 // on return. A depth of 0 or less makes and takes back the root moves and
 // counts nothing. Never makes a move that would pass the state stack's last
 // ply: the levels beyond it count nothing.
-void Perft(int depth, uint64_t& leaves);
+void Perft(Position& pos, int depth, uint64_t& leaves);

@@ -23,33 +23,33 @@ int ListedSquare(const PieceList& list, int index) {
 // and its list, its own links kept so that putting it back relinks it in
 // place. Nothing in an exchange reads the occupancy sets, but they follow
 // the board wherever it changes.
-void Lift(PieceList& list, int index, int sq) {
-  occupancy[ColourOf(board[sq])] ^= SquareBit(sq);
-  board[sq] = EMPTY;
+void Lift(Position& pos, PieceList& list, int index, int sq) {
+  pos.occupancy[ColourOf(pos.board[sq])] ^= SquareBit(sq);
+  pos.board[sq] = EMPTY;
   list.Unlink(index);
   list.count--;
 }
 
-void Drop(PieceList& list, int index, int sq, PieceCode code) {
+void Drop(Position& pos, PieceList& list, int index, int sq, PieceCode code) {
   list.Relink(index);
   list.count++;
-  board[sq] = code;
-  occupancy[ColourOf(code)] ^= SquareBit(sq);
+  pos.board[sq] = code;
+  pos.occupancy[ColourOf(code)] ^= SquareBit(sq);
 }
 
 }  // namespace
 
-int LeastValuableAttacker(int square) {
-  const int side = 1 - wtm;
-  const PieceList& list = pieceLists[side];
+int LeastValuableAttacker(Position& pos, int square) {
+  const int side = 1 - pos.wtm;
+  const PieceList& list = pos.pieceLists[side];
   const PieceCode pawn = MakePiece(PAWN, side);
   for (int step : PAWN_ATTACK_FROM[side]) {
     const int s = square + step;
-    if (s < 0 || !OnBoard(s) || board[s] != pawn) continue;
+    if (s < 0 || !OnBoard(s) || pos.board[s] != pawn) continue;
     // A pawn beyond the list's capacity (entry 0) is not one of the side's
     // pieces. Lifting and dropping in an exchange leaves the entries of the
     // squares as they are, so a pawn on the board has its own.
-    if (const int i = squareEntry[s]) return i;
+    if (const int i = pos.squareEntry[s]) return i;
   }
   // Pawns come first in the list, so the pieces are walked from the king
   // back to the first pawn, noting those that reach the square on an empty
@@ -58,54 +58,54 @@ int LeastValuableAttacker(int square) {
   int n = 0;
   for (int i = list.Last(); i != 0; i = list.prev[i]) {
     const int s = list.square[i];
-    const PieceType type = TypeOf(board[s]);
+    const PieceType type = TypeOf(pos.board[s]);
     if (type == PAWN) break;
     if (AttackMaskOf(s, square) & AttackBit(type)) reaching[n++] = i;
   }
   while (n > 0) {
     const int i = reaching[--n];
     const int s = list.square[i];
-    if (!sliderFlag[TypeOf(board[s])] ||
-        PathClear(static_cast<Square>(square), static_cast<Square>(s)))
+    if (!sliderFlag[TypeOf(pos.board[s])] ||
+        PathClear(pos, static_cast<Square>(square), static_cast<Square>(s)))
       return i;
   }
   return 0;
 }
 
-int16_t SeeExchange(int square, int16_t onSquare, int16_t gained, int origin) {
-  const int a = LeastValuableAttacker(square);
+int16_t SeeExchange(Position& pos, int square, int16_t onSquare, int16_t gained, int origin) {
+  const int a = LeastValuableAttacker(pos, square);
   if (a == 0) return static_cast<int16_t>(-gained);
   // Whoever may take a king has won, whatever was spent on the way.
   if (onSquare == SEE_KING_VALUE) return static_cast<int16_t>(-SEE_KING_VALUE);
   const int16_t t = Diff(onSquare, gained);
-  if (wtm != origin && t < SEE_PRUNE_LOSS) return t;
+  if (pos.wtm != origin && t < SEE_PRUNE_LOSS) return t;
 
-  const int capturer = 1 - wtm;
-  PieceList& list = pieceLists[capturer];
+  const int capturer = 1 - pos.wtm;
+  PieceList& list = pos.pieceLists[capturer];
   const int from = list.square[a];
-  const PieceCode code = board[from];
-  Lift(list, a, from);
-  wtm = 1 - wtm;
-  const int16_t l = SeeExchange(square, pieceValue[TypeOf(code)], t, origin);
-  wtm = 1 - wtm;
-  Drop(list, a, from, code);
+  const PieceCode code = pos.board[from];
+  Lift(pos, list, a, from);
+  pos.wtm = 1 - pos.wtm;
+  const int16_t l = SeeExchange(pos, square, pieceValue[TypeOf(code)], t, origin);
+  pos.wtm = 1 - pos.wtm;
+  Drop(pos, list, a, from, code);
   // The other side recaptures only when that serves it better.
   return t <= -l ? t : static_cast<int16_t>(-l);
 }
 
-int16_t SeeMove(Move move) {
-  PieceList& list = pieceLists[wtm];
+int16_t SeeMove(Position& pos, Move move) {
+  PieceList& list = pos.pieceLists[pos.wtm];
   const int index = MoveIndex(move);
   const Square to = MoveTo(move);
   if (!OnBoard(to)) return 0;
   int from = ListedSquare(list, index);
-  if (from >= 0 && (board[from] == EMPTY || ColourOf(board[from]) != wtm)) from = -1;
-  const PieceCode mover = from >= 0 ? board[from] : EMPTY;
+  if (from >= 0 && (pos.board[from] == EMPTY || ColourOf(pos.board[from]) != pos.wtm)) from = -1;
+  const PieceCode mover = from >= 0 ? pos.board[from] : EMPTY;
   const int16_t m = pieceValue[TypeOf(mover)];
-  const int16_t v = (MoveFlags(move) & MOVE_CAPTURE) ? pieceValue[TypeOf(board[to])] : 0;
+  const int16_t v = (MoveFlags(move) & MOVE_CAPTURE) ? pieceValue[TypeOf(pos.board[to])] : 0;
 
-  if (from >= 0) Lift(list, index, from);
-  const int16_t r = SeeExchange(to, m, v, wtm == WHITE ? 1 : 0);
-  if (from >= 0) Drop(list, index, from, mover);
+  if (from >= 0) Lift(pos, list, index, from);
+  const int16_t r = SeeExchange(pos, to, m, v, pos.wtm == WHITE ? 1 : 0);
+  if (from >= 0) Drop(pos, list, index, from, mover);
   return static_cast<int16_t>(-r);
 }

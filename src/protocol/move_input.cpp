@@ -8,27 +8,27 @@
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
 
-Move FindLegalMove(const char* text) {
+Move FindLegalMove(Position& pos, const char* text) {
   size_t length = std::strlen(text);
   if (length != 4 && length != 5) return MOVE_NONE;
-  bool inCheck = SideToMoveInCheck();
+  bool inCheck = SideToMoveInCheck(pos);
   MoveList list;
-  const int count = GenerateMoves(list);
+  const int count = GenerateMoves(pos, list);
   Move found = MOVE_NONE;
   for (int i = 0; i < count && found == MOVE_NONE; i++) {
     char printed[MOVE_TEXT_SIZE];
-    MoveToText(list[i], wtm, printed);
+    MoveToText(pos, list[i], pos.wtm, printed);
     if (std::strcmp(printed, text) != 0) continue;
-    MakeMove(list[i]);
-    if (MoveIsLegal(list[i], inCheck)) found = list[i];
-    UnmakeMove(list[i]);
+    MakeMove(pos, list[i]);
+    if (MoveIsLegal(pos, list[i], inCheck)) found = list[i];
+    UnmakeMove(pos, list[i]);
   }
   return found;
 }
 
-bool ParseMoveText(const char* text) {
-  Move found = FindLegalMove(text);
+bool ParseMoveText(Position& pos, const char* text) {
+  Move found = FindLegalMove(pos, text);
   if (found == MOVE_NONE) return false;
-  PlayGameMove(found);
+  PlayGameMove(pos, found);
   return true;
 }

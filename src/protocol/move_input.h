@@ -5,11 +5,13 @@
 #include "core/move_text.h"
 #include "core/types.h"
 
+struct Position;
+
 // The legal move of the position that MoveToText writes as text, or
 // MOVE_NONE. Not while a search runs: it tries the moves on the board.
-Move FindLegalMove(const char* text);
+Move FindLegalMove(Position& pos, const char* text);
 // Finds the legal move of the position written as text, plays it as a game
 // move and returns true; false, with nothing changed, if there is none. The
 // text is compared with what MoveToText writes for each legal move, so
 // exactly what the engine prints is accepted.
-bool ParseMoveText(const char* text);
+bool ParseMoveText(Position& pos, const char* text);

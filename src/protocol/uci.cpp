@@ -1,4 +1,7 @@
 #include "protocol/uci.h"
+#include "search/worker.h"
+
+#include "engine/engine.h"
 
 #include <limits>
 #include <string>
@@ -34,7 +37,7 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 
 }  // namespace
 
-void CmdUci(const std::string&) {
+void CmdUci(Engine&, const std::string&) {
   uci = true;
   WriteLine(std::string("id name ") + ENGINE_NAME);
   WriteLine(std::string("id author ") + ENGINE_AUTHOR);
@@ -44,9 +47,9 @@ void CmdUci(const std::string&) {
 
 // Answered at once, also while a search runs: GUIs use it to see that the
 // engine is alive, and the search goes on.
-void CmdIsready(const std::string&) { WriteLine("readyok"); }
+void CmdIsready(Engine&, const std::string&) { WriteLine("readyok"); }
 
-void CmdSetoption(const std::string& rest) {
+void CmdSetoption(Engine&, const std::string& rest) {
   if (busy) return;
   std::string text = rest, name, optionName, value, setting;
   if (!NextWord(text, name) || name != "name") return;
@@ -58,35 +61,37 @@ void CmdSetoption(const std::string& rest) {
   option->apply(setting);
 }
 
-void CmdPosition(const std::string& rest) {
+void CmdPosition(Engine& engine, const std::string& rest) {
+  Worker& w = engine.MainWorker();
+  Position& pos = engine.game;
   if (busy) return;
   std::string first, tail;
   Tokenize(rest, first, tail);
   if (first == "fen") {
     std::string fen = WithoutLeadingBlanks(tail);
-    if (fen.empty() || !SetupPosition(fen.c_str())) {
+    if (fen.empty() || !SetupPosition(pos, fen.c_str())) {
       WriteLine("Illegal position");
       return;
     }
   } else {
-    NewGame();
+    NewGame(w, pos);
   }
   size_t at = tail.find("moves");
   if (at == std::string::npos) return;
   std::string moves = WithoutLeadingBlanks(tail.substr(at + 5)), move;
   // The first move that is not legal here ends the list.
   while (NextWord(moves, move))
-    if (!ParseMoveText(move.c_str())) break;
+    if (!ParseMoveText(pos, move.c_str())) break;
 }
 
-void ReadUciGo(const std::string& rest) {
+void ReadUciGo(Position& pos, const std::string& rest) {
   ponderOn = false;
   infinite = false;
   // What this go names; a leftover from an earlier go must not bound it.
   bool clock = false, fixedTime = false, depthOrNodes = false;
   bool togo = false, increment = false;
   std::string text = rest, word, value;
-  const char own = wtm == WHITE ? 'w' : 'b';
+  const char own = pos.wtm == WHITE ? 'w' : 'b';
   nextSearchMoves.clear();
   bool afterInfinite = false;
   while (NextWord(text, word)) {
@@ -96,7 +101,7 @@ void ReadUciGo(const std::string& rest) {
       std::string after = text;
       while (NextWord(after, value) && LooksLikeMove(value)) {
         text = after;
-        Move move = FindLegalMove(value.c_str());
+        Move move = FindLegalMove(pos, value.c_str());
         if (move != MOVE_NONE) nextSearchMoves.push_back(move);
       }
       continue;
@@ -166,13 +171,15 @@ void ReadUciGo(const std::string& rest) {
   }
 }
 
-void CmdUcinewgame(const std::string& rest) {
+void CmdUcinewgame(Engine& engine, const std::string& rest) {
+  Worker& w = engine.MainWorker();
+  Position& pos = engine.game;
   (void)rest;
   StopSearch();
-  StartNewGame();
+  StartNewGame(w, pos);
 }
 
-void CmdPonderhit(const std::string&) {
+void CmdPonderhit(Engine&, const std::string&) {
   // Without a search there is nothing to turn into a normal one.
   if (!busy) return;
   // Sent right behind its go, it would otherwise weigh the last search's

@@ -6,13 +6,16 @@
 
 #include "control/mode.h"
 
-void CmdUci(const std::string& rest);
-void CmdSetoption(const std::string& rest);
-void CmdIsready(const std::string& rest);
-void CmdPosition(const std::string& rest);
-void CmdPonderhit(const std::string& rest);
+class Engine;
+struct Position;
+
+void CmdUci(Engine& engine, const std::string& rest);
+void CmdSetoption(Engine& engine, const std::string& rest);
+void CmdIsready(Engine& engine, const std::string& rest);
+void CmdPosition(Engine& engine, const std::string& rest);
+void CmdPonderhit(Engine& engine, const std::string& rest);
 // A new game: a running search reports its bestmove first (every go gets
 // one), then everything new does.
-void CmdUcinewgame(const std::string& rest);
+void CmdUcinewgame(Engine& engine, const std::string& rest);
 // The words of a UCI go: clock, limits, infinite, ponder.
-void ReadUciGo(const std::string& rest);
+void ReadUciGo(Position& pos, const std::string& rest);

@@ -1,4 +1,7 @@
 #include "protocol/xboard.h"
+#include "search/worker.h"
+
+#include "engine/engine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -45,65 +48,79 @@ void SetLevel(int mps, double minutes, double incSeconds) {
   movesPerPeriod = mps;
 }
 
-void CmdSetboard(const std::string& rest) {
+void CmdSetboard(Engine& engine, const std::string& rest) {
+  Position& pos = engine.game;
   // The old search's move belongs to the old board: it ends without one.
   if (busy) WaitSearchThread();
   size_t start = rest.find_first_not_of(" \t");
   const char* text = start == std::string::npos ? "" : rest.c_str() + start;
-  if (!SetupPosition(text)) WriteLine("Illegal position");
+  if (!SetupPosition(pos, text)) WriteLine("Illegal position");
 }
 
-void CmdFen(const std::string&) {
+void CmdFen(Engine& engine, const std::string&) {
+  Position& pos = engine.game;
   // While a search runs the board is the search's working copy: show the
   // position it started from instead.
   if (busy)
     WriteLine(searchRootFen);
   else
-    WriteLine(FenString());
+    WriteLine(FenString(pos));
 }
 
-void CmdQuit(const std::string&) {
+void CmdQuit(Engine&, const std::string&) {
   if (busy || searchThread.joinable()) WaitSearchThread();
   quit = true;
 }
 
-void CmdIgnore(const std::string&) {}
+void CmdIgnore(Engine&, const std::string&) {}
 
 namespace {
 
-void TakeBack(int plies) {
+void TakeBack(Position& pos, int plies) {
   // A search of the position being taken back ends without a move.
   if (busy || searchThread.joinable()) WaitSearchThread();
-  TakeBackGameMoves(plies);
+  TakeBackGameMoves(pos, plies);
 }
 
 }  // namespace
 
-void CmdUndo(const std::string&) { TakeBack(1); }
-void CmdRemove(const std::string&) { TakeBack(2); }
-void CmdTest(const std::string&) {}
+void CmdUndo(Engine& engine, const std::string&) {
+  Position& pos = engine.game;
+  TakeBack(pos, 1);
+}
+void CmdRemove(Engine& engine, const std::string&) {
+  Position& pos = engine.game;
+  TakeBack(pos, 2);
+}
+void CmdTest(Engine&, const std::string&) {}
 
-void CmdNew(const std::string&) { StartNewGame(); }
-void CmdGo(const std::string& rest) {
+void CmdNew(Engine& engine, const std::string&) {
+  Worker& w = engine.MainWorker();
+  Position& pos = engine.game;
+  StartNewGame(w, pos);
+}
+void CmdGo(Engine& engine, const std::string& rest) {
+  Worker& w = engine.MainWorker();
+  Position& pos = engine.game;
   if (busy) return;
   if (uci)
-    ReadUciGo(rest);
+    ReadUciGo(pos, rest);
   else
     forceMode = false;
-  StartSearchThread();
+  StartSearchThread(w, pos);
 }
-void CmdLevel(const std::string& rest) {
+void CmdLevel(Engine&, const std::string& rest) {
   if (busy) return;
   std::string mps, base, inc, tail;
   Tokenize(rest, mps, tail);
   Tokenize(tail, base, inc);
   SetLevel(ReadInt(mps), LevelMinutes(base), ReadDouble(inc));
 }
-void CmdForce(const std::string&) {
+void CmdForce(Engine&, const std::string&) {
   if (busy) WaitSearchThread();
   forceMode = true;
 }
-void CmdSn(const std::string& rest) {
+void CmdSn(Engine&, const std::string& rest) {
   if (busy) return;
   timeBase = 0;
   movesPerPeriod = 0;
@@ -111,7 +128,7 @@ void CmdSn(const std::string& rest) {
   maxSearchDepth = DEFAULT_MAX_DEPTH;
   maxNodes = ReadInt(rest);
 }
-void CmdSt(const std::string& rest) {
+void CmdSt(Engine&, const std::string& rest) {
   if (busy) return;
   timeBase = 0;  // a fixed time per move: timeInc
   movesPerPeriod = 1;
@@ -120,22 +137,22 @@ void CmdSt(const std::string& rest) {
   timeInc = ReadDouble(rest) * MICROS_PER_SECOND;
   timeRemains = 0;
 }
-void CmdSd(const std::string& rest) {
+void CmdSd(Engine&, const std::string& rest) {
   if (busy) return;
   maxSearchDepth = ReadInt(rest);
 }
-void CmdProtover(const std::string&) {
+void CmdProtover(Engine&, const std::string&) {
   if (busy) return;
   xboard = true;
   uci = false;
   WriteLine(FEATURE_LINE);
 }
 // Move now: the search ends at its next check and reports its move.
-void CmdStop(const std::string&) { StopSearch(); }
-void CmdResult(const std::string&) {
+void CmdStop(Engine&, const std::string&) { StopSearch(); }
+void CmdResult(Engine&, const std::string&) {
   if (busy) WaitSearchThread();
 }
-void CmdTime(const std::string& rest) {
+void CmdTime(Engine&, const std::string& rest) {
   if (busy) {
     WriteLine("telluser time command recieved while engine is busy");
     return;
@@ -143,26 +160,29 @@ void CmdTime(const std::string& rest) {
   timeRemains = ReadDouble(rest) * MICROS_PER_CENTISECOND;
   timeReceived = true;
 }
-void CmdEval(const std::string&) {
+void CmdEval(Engine& engine, const std::string&) {
+  Position& pos = engine.game;
   if (busy) return;
-  int fromWhite = Eval();  // for the side not to move
-  if (wtm == WHITE) fromWhite = -fromWhite;
-  WriteLine("Fast eval: " + std::to_string(valOpn) + " / " + std::to_string(valEnd));
+  // A cache of its own: the search thread may be using the worker's.
+  auto cache = std::make_unique<PawnCache>();
+  int fromWhite = Eval(pos, *cache);  // for the side not to move
+  if (pos.wtm == WHITE) fromWhite = -fromWhite;
+  WriteLine("Fast eval: " + std::to_string(pos.valOpn) + " / " + std::to_string(pos.valEnd));
   WriteLine("Eval: " + std::to_string(fromWhite));
   WriteLine("(positive is white advantage)");
   char key[32];
-  std::snprintf(key, sizeof key, "hash key = 0x%llx", static_cast<unsigned long long>(hashKey));
+  std::snprintf(key, sizeof key, "hash key = 0x%llx", static_cast<unsigned long long>(pos.hashKey));
   WriteLine(key);
 }
-void CmdXboard(const std::string&) {
+void CmdXboard(Engine&, const std::string&) {
   xboard = true;
   uci = false;
 }
-void CmdEasy(const std::string&) { ponderOn = false; }
+void CmdEasy(Engine&, const std::string&) { ponderOn = false; }
 // There is no pondering under xboard: ponderOn marks a UCI ponder search,
 // which no ponderhit would ever end here. Nothing to record.
-void CmdHard(const std::string&) {}
-void CmdMemory(const std::string& rest) {
+void CmdHard(Engine&, const std::string&) {}
+void CmdMemory(Engine&, const std::string& rest) {
   // The table must not change under a running search.
   if (busy) return;
   std::string megabytes, tail;

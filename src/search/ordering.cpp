@@ -1,4 +1,5 @@
 #include "search/ordering.h"
+#include "search/worker.h"
 
 #include <algorithm>
 #include <array>
@@ -15,16 +16,14 @@
 #include "search/pv_table.h"
 #include "search/stats.h"
 
-Move killers[KILLER_PLIES][KILLER_SLOTS];
-uint32_t history[2][PIECE_TYPES][HISTORY_SQUARES];
 
 namespace {
 
 // The square of a side's piece by list index, or -1 when the index names
 // no piece on the board (0 is the sentinel).
-int MoverSquare(int side, int index) {
+int MoverSquare(Worker& w, int side, int index) {
   if (index <= 0 || index > PieceList::MAX_PIECES) return -1;
-  const int sq = pieceLists[side].square[index];
+  const int sq = w.pos.pieceLists[side].square[index];
   return OnBoard(sq) ? sq : -1;
 }
 
@@ -41,7 +40,7 @@ unsigned ValueScore(int a, int v, bool kingMoves) {
 // A ply outside the per-ply tables has no killers and no principal variation.
 bool PlyInTables(int p) { return p >= 0 && p < KILLER_PLIES && p < PV_ROWS; }
 
-uint32_t& HistoryOf(int side, PieceType type, int to) { return history[side][type][to]; }
+uint32_t& HistoryOf(Worker& w, int side, PieceType type, int to) { return w.history[side][type][to]; }
 
 // Opening piece-square value of a piece type for the side to move.
 int OpeningPsq(PieceType type, int sq, int side) {
@@ -82,13 +81,13 @@ constexpr std::array<QuietScore, GAINS> QUIET_SCORES = [] {
 
 }  // namespace
 
-void ClearKillers() {
-  for (auto& slots : killers)
+void ClearKillers(Worker& w) {
+  for (auto& slots : w.killers)
     for (Move& k : slots) k = MOVE_NONE;
 }
 
-void ClearHistory() {
-  for (auto& bySide : history)
+void ClearHistory(Worker& w) {
+  for (auto& bySide : w.history)
     for (auto& byType : bySide)
       for (uint32_t& h : byType) h = 0;
 }
@@ -120,20 +119,22 @@ struct Deferred {
 // lists it fills at the end live in Deferred.
 class MoveScorer {
  public:
-  MoveScorer(Move* list, int count, const Move* hashMove, Deferred& deferred)
+  MoveScorer(Worker& w, Move* list, int count, const Move* hashMove, Deferred& deferred)
       : list_(list),
         rescore_(deferred.rescore),
         exchanges_(deferred.exchanges),
         count_(count),
-        historyRows_(history[wtm]),
-        psqRows_(OPENING_PSQ_BY_SQUARE[wtm]),
+        historyRows_(w.history[w.pos.wtm]),
+        psqRows_(OPENING_PSQ_BY_SQUARE[w.pos.wtm]),
         hash_(hashMove != nullptr ? *hashMove & MOVE_IDENTITY_MASK : MOVE_NONE) {
-    const bool plyKnown = PlyInTables(ply);
-    killer0_ = plyKnown ? killers[ply][0] & MOVE_IDENTITY_MASK : MOVE_NONE;
-    killer1_ = plyKnown ? killers[ply][1] & MOVE_IDENTITY_MASK : MOVE_NONE;
-    pvMove_ = plyKnown ? pvTable[ply].moves[0] & MOVE_IDENTITY_MASK : MOVE_NONE;
+    const bool plyKnown = PlyInTables(w.pos.ply);
+    killer0_ = plyKnown ? w.killers[w.pos.ply][0] & MOVE_IDENTITY_MASK : MOVE_NONE;
+    killer1_ = plyKnown ? w.killers[w.pos.ply][1] & MOVE_IDENTITY_MASK : MOVE_NONE;
+    pvMove_ = plyKnown ? w.pvTable[w.pos.ply].moves[0] & MOVE_IDENTITY_MASK : MOVE_NONE;
     for (const Move m : {hash_, killer0_, killer1_, pvMove_})
       remembered_ |= uint64_t{1} << (MoveIndex(m) & REMEMBERED_INDEX_MASK);
+    history_ = w.history[0][NO_TYPE];
+    pos_ = &w.pos;
   }
 
   // The piece whose moves follow: list index, square (-1 when the index
@@ -182,7 +183,7 @@ class MoveScorer {
   void Listed(int k) {
     const Move m = list_[k];
     const int to = MoveTo(m);
-    Scored(m, k, to, OnBoard(to) ? board[to] : EMPTY, MoveFlags(m));
+    Scored(m, k, to, OnBoard(to) ? pos_->board[to] : EMPTY, MoveFlags(m));
   }
 
   int Count() const { return count_; }
@@ -194,7 +195,7 @@ class MoveScorer {
       int a = e.moverValue;
       int v = e.victimValue;
       const Move m = list_[e.index];
-      const int s = SeeMove(m);
+      const int s = SeeMove(*pos_, m);
       if (s > 0) {
         v = s;
         a = 0;
@@ -329,7 +330,8 @@ class MoveScorer {
   int16_t from_ = -1;
   uint8_t type_ = NO_TYPE;
   int fromPsq_ = 0;
-  const uint32_t* history_ = history[0][NO_TYPE];
+  const uint32_t* history_ = nullptr;
+  Position* pos_ = nullptr;
   const int8_t* psq_ = OPENING_PSQ_BY_SQUARE[0][NO_TYPE];
   uint32_t largest_ = 0;
   uint32_t smallest_ = UINT32_MAX;
@@ -339,35 +341,35 @@ class MoveScorer {
 
 }  // namespace
 
-void OrderMoves(Move* list, int count, const Move* hashMove) {
+void OrderMoves(Worker& w, Move* list, int count, const Move* hashMove) {
   assert(count <= MAX_MOVES);
   Deferred deferred;
-  MoveScorer scorer(list, count, hashMove, deferred);
+  MoveScorer scorer(w, list, count, hashMove, deferred);
   // The generator lists each piece's moves together, so what belongs to the
   // mover is looked up once per piece.
   int mover = -1;
   for (int k = 0; k < count; k++) {
     if (MoveIndex(list[k]) != mover) {
       mover = MoveIndex(list[k]);
-      const int from = MoverSquare(wtm, mover);
-      scorer.Piece(mover, from, from >= 0 ? TypeOf(board[from]) : NO_TYPE);
+      const int from = MoverSquare(w, w.pos.wtm, mover);
+      scorer.Piece(mover, from, from >= 0 ? TypeOf(w.pos.board[from]) : NO_TYPE);
     }
     scorer.Listed(k);
   }
   scorer.Finish();
 }
 
-int GenerateOrderedMoves(MoveList& list, const Move* hashMove) {
+int GenerateOrderedMoves(Worker& w, MoveList& list, const Move* hashMove) {
   int castles = 0;
-  GenerateCastles(list, castles);
+  GenerateCastles(w.pos, list, castles);
   Deferred deferred;
-  MoveScorer scorer(list, castles, hashMove, deferred);
+  MoveScorer scorer(w, list, castles, hashMove, deferred);
   for (int k = 0; k < castles; k++) {
     const int king = MoveIndex(list[k]);
-    scorer.Piece(king, pieceLists[wtm].square[king], KING);
+    scorer.Piece(king, w.pos.pieceLists[w.pos.wtm].square[king], KING);
     scorer.Listed(k);
   }
-  scorer = move_walk::PieceMoves(scorer);
+  scorer = move_walk::PieceMoves(w.pos, scorer);
   scorer.Finish();
   return scorer.Count();
 }
@@ -427,36 +429,36 @@ class CaptureScorer {
 
 }  // namespace
 
-int GenerateOrderedCaptures(MoveList& list) {
-  return capture_walk::PieceCaptures(CaptureScorer(list)).Finish();
+int GenerateOrderedCaptures(Worker& w, MoveList& list) {
+  return capture_walk::PieceCaptures(w.pos, CaptureScorer(list)).Finish();
 }
 
-void OrderCaptures(Move* list, int count) {
-  const int side = wtm;
+void OrderCaptures(Worker& w, Move* list, int count) {
+  const int side = w.pos.wtm;
   CaptureScorer scorer(list);
   for (int k = 0; k < count; k++) {
     const Move m = list[k];
     const int to = MoveTo(m);
-    const int from = MoverSquare(side, MoveIndex(m));
-    scorer.Piece(MoveIndex(m), from >= 0 ? TypeOf(board[from]) : NO_TYPE);
-    scorer.Listed(m, (MoveFlags(m) & MOVE_CAPTURE) && OnBoard(to) ? board[to] : EMPTY);
+    const int from = MoverSquare(w, side, MoveIndex(m));
+    scorer.Piece(MoveIndex(m), from >= 0 ? TypeOf(w.pos.board[from]) : NO_TYPE);
+    scorer.Listed(m, (MoveFlags(m) & MOVE_CAPTURE) && OnBoard(to) ? w.pos.board[to] : EMPTY);
   }
   scorer.Finish();
 }
 
-void RecordCutoff(Move move, int depth, unsigned index) {
-  CountCutoff(cuts, cutsByIndex, index);
+void RecordCutoff(Worker& w, Move move, int depth, unsigned index) {
+  CountCutoff(w.stats.cuts, w.stats.cutsByIndex, index);
   if (MoveFlags(move) != 0) return;
-  if (PlyInTables(ply)) {
-    Move* slots = killers[ply];
+  if (PlyInTables(w.pos.ply)) {
+    Move* slots = w.killers[w.pos.ply];
     if (!SameMove(move, slots[0]) && !SameMove(move, slots[1])) {
       slots[1] = slots[0];
       slots[0] = move;
     }
   }
-  const int side = wtm;
+  const int side = w.pos.wtm;
   const int to = MoveTo(move);
-  const int from = MoverSquare(side, MoveIndex(move));
+  const int from = MoverSquare(w, side, MoveIndex(move));
   if (from < 0 || !OnBoard(to)) return;
-  HistoryOf(side, TypeOf(board[from]), to) += static_cast<uint32_t>(depth * depth + 1);
+  HistoryOf(w, side, TypeOf(w.pos.board[from]), to) += static_cast<uint32_t>(depth * depth + 1);
 }

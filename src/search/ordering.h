@@ -7,6 +7,9 @@
 #include "core/types.h"
 #include "movegen/movegen.h"
 
+struct Position;
+struct Worker;
+
 constexpr Move WithScore(Move m, unsigned score) {
   return (m & MOVE_IDENTITY_MASK) | (static_cast<Move>(score & 0xFF) << 24);
 }
@@ -38,33 +41,31 @@ constexpr int PROMOTION_VALUE[5] = {0, 1200, 400, 600, 400};
 // more recent. Plies beyond the table keep none.
 constexpr int KILLER_PLIES = 100;
 constexpr int KILLER_SLOTS = 2;
-extern Move killers[KILLER_PLIES][KILLER_SLOTS];
 
 // History: how much each quiet (side, piece type, destination) has cut off,
 // weighted by depth. Indexed by PieceType directly, so a square that holds
 // no piece lands in the unused row 0.
 constexpr int HISTORY_SQUARES = 128;
-extern uint32_t history[2][PIECE_TYPES][HISTORY_SQUARES];
 
 // Both emptied at the start of every search.
-void ClearKillers();
-void ClearHistory();
+void ClearKillers(Worker& w);
+void ClearHistory(Worker& w);
 
 // Scores a full move list of the side to move for the main search;
 // hashMove, when given, is scored first of all.
-void OrderMoves(Move* list, int count, const Move* hashMove);
+void OrderMoves(Worker& w, Move* list, int count, const Move* hashMove);
 // Generates the full move list (GenerateMoves's moves in its order) and
 // scores it as OrderMoves would, each move as it is found; returns the
 // count.
-int GenerateOrderedMoves(Move (&list)[MAX_MOVES], const Move* hashMove);
+int GenerateOrderedMoves(Worker& w, Move (&list)[MAX_MOVES], const Move* hashMove);
 // Scores a quiescence list by piece values alone; a king capture comes
 // first of all and the moves listed after it are left unscored.
-void OrderCaptures(Move* list, int count);
+void OrderCaptures(Worker& w, Move* list, int count);
 // Generates the quiescence list (GenerateCaptures's moves in its order) and
 // scores it as OrderCaptures would, each move as it is found; returns the
 // count.
-int GenerateOrderedCaptures(Move (&list)[MAX_MOVES]);
+int GenerateOrderedCaptures(Worker& w, Move (&list)[MAX_MOVES]);
 // After a beta cut-off by move at depth, with the move taken back: counts
 // the cut-off (index = legal moves searched before it) and, for a quiet
 // move, makes it this ply's newest killer and raises its history counter.
-void RecordCutoff(Move move, int depth, unsigned index);
+void RecordCutoff(Worker& w, Move move, int depth, unsigned index);

@@ -1,4 +1,5 @@
 #include "search/pick_move.h"
+#include "search/worker.h"
 
 #include <algorithm>
 #include <utility>
@@ -19,9 +20,9 @@ constexpr unsigned PICK_SCANS = 2;
 constexpr uint64_t Bit(unsigned k) { return uint64_t{1} << k; }
 
 // The list of the node, scored for picking.
-unsigned Generate(MoveList& list, bool capturesOnly) {
-  if (capturesOnly) return static_cast<unsigned>(GenerateOrderedCaptures(list));
-  return static_cast<unsigned>(GenerateOrderedMoves(list, nullptr));
+unsigned Generate(Worker& w, MoveList& list, bool capturesOnly) {
+  if (capturesOnly) return static_cast<unsigned>(GenerateOrderedCaptures(w, list));
+  return static_cast<unsigned>(GenerateOrderedMoves(w, list, nullptr));
 }
 
 // Enters list positions first..count - 1 in the index by score: the
@@ -152,21 +153,21 @@ Move Select(PickList& list, unsigned index, unsigned count) {
 
 // The first pick from a list, which generates it: index 0, or index 1
 // after the table's move went out ungenerated.
-Move PickFirst(PickList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
+Move PickFirst(Worker& w, PickList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
                int side, bool capturesOnly) {
   if (index == 0) {
     if (found) {
-      if (HashMoveValid(entry.move, side)) return entry.move;
+      if (HashMoveValid(w.pos, entry.move, side)) return entry.move;
       found = false;
     }
-    count = Generate(list.moves, capturesOnly);
+    count = Generate(w, list.moves, capturesOnly);
     list.indexed = false;
     return Select(list, 0, count);
   }
   // The table's move went out at index 0 ungenerated. Generate with it
   // marked, so it can be moved among the moves already handed out.
   const Move hashMove = entry.move;
-  count = static_cast<unsigned>(GenerateOrderedMoves(list.moves, &hashMove));
+  count = static_cast<unsigned>(GenerateOrderedMoves(w, list.moves, &hashMove));
   list.indexed = false;
   if (count <= 1) return MOVE_NONE;
   for (unsigned k = 1; k < count; k++) {
@@ -180,10 +181,10 @@ Move PickFirst(PickList& list, unsigned index, unsigned& count, bool& found, con
 
 }  // namespace
 
-Move PickMove(PickList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
+Move PickMove(Worker& w, PickList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
               int side, bool capturesOnly) {
   if (index == 0 || (index == 1 && found))
-    return PickFirst(list, index, count, found, entry, side, capturesOnly);
+    return PickFirst(w, list, index, count, found, entry, side, capturesOnly);
   // A count still unknown here means the list was never generated.
   return Select(list, index, count);
 }

@@ -8,6 +8,9 @@
 #include "movegen/movegen.h"
 #include "search/tt.h"
 
+struct Position;
+struct Worker;
+
 // What a node's move count holds until the picker has generated the list.
 constexpr unsigned PICK_COUNT_UNKNOWN = 999;
 
@@ -41,5 +44,5 @@ struct PickList {
 // from the quiescence list. Each pick is one step of a selection sort over
 // list: decreasing score, ties in generation order; the best move is
 // swapped with the one at index.
-Move PickMove(PickList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
+Move PickMove(Worker& w, PickList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
               int side, bool capturesOnly);

@@ -1,4 +1,5 @@
 #include "search/pv.h"
+#include "search/worker.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,14 +7,14 @@
 #include "core/position.h"
 #include "search/pv_table.h"
 
-void ClearPvTable() { std::memset(pvTable, 0, sizeof pvTable); }
+void ClearPvTable(Worker& w) { std::memset(w.pvTable, 0, sizeof w.pvTable); }
 
-void UpdatePV(Move move) {
-  const int p = ply;
+void UpdatePV(Worker& w, Move move) {
+  const int p = w.pos.ply;
   // The root has no parent row, and no node lives past the last row.
   if (p < 1 || p >= PV_ROWS) return;
-  const PvRow& child = pvTable[p];
-  PvRow& row = pvTable[p - 1];
+  const PvRow& child = w.pvTable[p];
+  PvRow& row = w.pvTable[p - 1];
   const int tail = std::min<int>(child.length, PV_MOVES_MAX - 1);
   row.moves[0] = move;
   std::copy(child.moves, child.moves + tail, row.moves + 1);

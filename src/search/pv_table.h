@@ -15,4 +15,3 @@ struct PvRow {
   Move moves[PV_MOVES_MAX];
 };
 
-extern PvRow pvTable[PV_ROWS];

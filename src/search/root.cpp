@@ -1,4 +1,5 @@
 #include "search/root.h"
+#include "search/worker.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,15 +24,9 @@
 #include "search/stats.h"
 #include "search/tt.h"
 
-Move rootMoves[MAX_MOVES];
-unsigned rootCount = 0;
-unsigned rootIndex = 0;
-unsigned iterDepth = 0;
 
 namespace {
 
-// The running search's restriction of the root moves; empty: none.
-std::vector<Move> searchMoves;
 
 // From this iteration on, UCI names each root move before searching it.
 constexpr unsigned CURRMOVE_MIN_DEPTH = 7;
@@ -47,66 +42,66 @@ constexpr unsigned SINGLE_MOVE_LAST_ITERATION = 8;
 
 // Row 0 names the move to play: the list's first move until an iteration
 // has found a better one, nothing when there is no legal move.
-void SeedRootPv() {
-  PvRow& row = pvTable[0];
-  if (rootCount == 0) {
+void SeedRootPv(Worker& w) {
+  PvRow& row = w.pvTable[0];
+  if (w.rootCount == 0) {
     row.length = 0;
     row.moves[0] = MOVE_NONE;
     return;
   }
   row.length = 1;
-  row.moves[0] = rootMoves[0];
+  row.moves[0] = w.rootMoves[0];
 }
 
 // The search's root moves: the legal ones, or those of them the GUI named,
 // in the order the full list has them.
-void PrepareSearchRootMoves(bool inCheck) {
-  PrepareRootMoves(inCheck);
-  if (searchMoves.empty()) return;
+void PrepareSearchRootMoves(Worker& w, bool inCheck) {
+  PrepareRootMoves(w, inCheck);
+  if (w.searchMoves.empty()) return;
   unsigned kept = 0;
-  for (unsigned i = 0; i < rootCount; i++) {
+  for (unsigned i = 0; i < w.rootCount; i++) {
     bool named = false;
-    for (Move move : searchMoves) named |= SameMove(move, rootMoves[i]);
-    if (named) rootMoves[kept++] = rootMoves[i];
+    for (Move move : w.searchMoves) named |= SameMove(move, w.rootMoves[i]);
+    if (named) w.rootMoves[kept++] = w.rootMoves[i];
   }
-  rootCount = kept;
-  SeedRootPv();
+  w.rootCount = kept;
+  SeedRootPv(w);
 }
 
 // The best root move so far goes to the front; the ones before it keep
 // their order behind it.
-void MoveRootToFront(unsigned index) {
-  std::rotate(rootMoves, rootMoves + index, rootMoves + index + 1);
+void MoveRootToFront(Worker& w, unsigned index) {
+  std::rotate(w.rootMoves, w.rootMoves + index, w.rootMoves + index + 1);
 }
 
 }  // namespace
 
-void PrepareRootMoves(bool inCheck) {
+void PrepareRootMoves(Worker& w, bool inCheck) {
   // 1. Sort the whole pseudo-legal list the way the picker hands it out.
   PickList list;
   unsigned count = PICK_COUNT_UNKNOWN;
   bool found = false;
   HashEntry noEntry{};
-  for (unsigned i = 0; i < count; i++) PickMove(list, i, count, found, noEntry, wtm, false);
+  for (unsigned i = 0; i < count; i++) PickMove(w, list, i, count, found, noEntry, w.pos.wtm, false);
   // 3. Keep the legal moves, tested once here for the whole search.
   for (unsigned i = 0; i < count; i++) {
-    MakeMove(list[i]);
-    if (MoveIsLegal(list[i], inCheck)) rootMoves[rootCount++] = list[i];
-    UnmakeMove(list[i]);
+    MakeMove(w.pos, list[i]);
+    if (MoveIsLegal(w.pos, list[i], inCheck)) w.rootMoves[w.rootCount++] = list[i];
+    UnmakeMove(w.pos, list[i]);
   }
   // 4. A search stopped before any root move was finished still has a move.
-  SeedRootPv();
+  SeedRootPv(w);
 }
 
-int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta) {
+int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
   // 1. Check decides legality.
-  const bool inCheck = SideToMoveInCheck();
+  const bool inCheck = SideToMoveInCheck(w.pos);
   // 2. The list is built once per search; without a legal move the game
   //    is over and the score says how.
-  if (rootCount == 0) PrepareSearchRootMoves(inCheck);
-  rootIndex = 0;
-  if (rootCount == 0) {
-    pvTable[0].length = 0;
+  if (w.rootCount == 0) PrepareSearchRootMoves(w, inCheck);
+  w.rootIndex = 0;
+  if (w.rootCount == 0) {
+    w.pvTable[0].length = 0;
     return inCheck ? static_cast<int16_t>(-MATE_SCORE) : DRAW_SCORE;
   }
   // 3. Nothing to search once a mate is in hand or the search is ending.
@@ -118,111 +113,111 @@ int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta) {
     // 4. Every root move in turn, the best so far first.
     for (;;) {
       // 4.1 Play it; its tree size is measured from here.
-      move = rootMoves[rootIndex];
-      MakeMove(move);
-      FastEvalUpdate(move);
-      uint64_t nodesBefore = nodes;
+      move = w.rootMoves[w.rootIndex];
+      MakeMove(w.pos, move);
+      FastEvalUpdate(w.pos, move);
+      uint64_t nodesBefore = w.nodes;
       // 4.2 A UCI GUI wants to know what is being searched on long searches.
-      if (uci && iterDepth >= CURRMOVE_MIN_DEPTH) PrintCurrMove(move, rootIndex + 1);
+      if (uci && w.iterDepth >= CURRMOVE_MIN_DEPTH) PrintCurrMove(w, move, w.rootIndex + 1);
       // 4.3 A repetition is a draw: no search needed.
       int16_t score;
-      if (IsRepetition()) {
-        pvTable[1].length = 0;
+      if (IsRepetition(w.pos)) {
+        w.pvTable[1].length = 0;
         score = DRAW_SCORE;
       } else {
-        score = static_cast<int16_t>(-SearchChild(static_cast<int>(depth) - 1,
+        score = static_cast<int16_t>(-SearchChild(w, static_cast<int>(depth) - 1,
                                                   static_cast<int16_t>(-beta),
                                                   static_cast<int16_t>(-alpha), 0));
       }
       // 4.4 How much work the move needed.
-      uint64_t moveNodes = nodes - nodesBefore;
+      uint64_t moveNodes = w.nodes - nodesBefore;
       // 4.5 A move that needed a bigger tree than the one before it may be
       //     the better one: try it one place earlier next time.
-      if (score <= alpha && rootIndex >= ROOT_REORDER_MIN_INDEX && depth > 2 &&
+      if (score <= alpha && w.rootIndex >= ROOT_REORDER_MIN_INDEX && depth > 2 &&
           moveNodes > prevMoveNodes)
-        std::swap(rootMoves[rootIndex], rootMoves[rootIndex - 1]);
+        std::swap(w.rootMoves[w.rootIndex], w.rootMoves[w.rootIndex - 1]);
       // 4.6 The result of an interrupted move is worthless.
       if (stop) score = static_cast<int16_t>(-SCORE_INFINITE);
       // 4.7 Cannot happen with the full window, kept for narrower ones.
       if (score >= beta) {
-        UnmakeMove(move);
+        UnmakeMove(w.pos, move);
         cutoff = true;
         break;
       }
       // 4.8 A new best move: its line, a thinking line, and the front place.
       if (score > alpha) {
-        UpdatePV(move);
-        UnmakeMove(move);
-        if (score != -SCORE_INFINITE && depth > SHORT_ITERATION_MAX && !(stop && rootIndex <= 1))
-          PrintThinkingLine(score, iterDepth);
+        UpdatePV(w, move);
+        UnmakeMove(w.pos, move);
+        if (score != -SCORE_INFINITE && depth > SHORT_ITERATION_MAX && !(stop && w.rootIndex <= 1))
+          PrintThinkingLine(w, score, w.iterDepth);
         alpha = score;
-        if (rootIndex > 0) MoveRootToFront(rootIndex);
+        if (w.rootIndex > 0) MoveRootToFront(w, w.rootIndex);
       } else {
-        UnmakeMove(move);
+        UnmakeMove(w.pos, move);
       }
       // 4.9 Next move, unless the list is done, a mate found or a stop came.
-      rootIndex++;
-      if (rootIndex >= rootCount || alpha > MATE_THRESHOLD || stop) break;
+      w.rootIndex++;
+      if (w.rootIndex >= w.rootCount || alpha > MATE_THRESHOLD || stop) break;
       prevMoveNodes = moveNodes;
     }
   }
   // 5. Short iterations get one line at their end, provided some move was
   //    searched to the end: an interrupted first move leaves only the window.
-  if (depth <= SHORT_ITERATION_MAX && alpha > origAlpha) PrintThinkingLine(alpha, iterDepth);
+  if (depth <= SHORT_ITERATION_MAX && alpha > origAlpha) PrintThinkingLine(w, alpha, w.iterDepth);
   // 6. Fail-hard, as in the tree.
   if (cutoff) {
-    RecordCutoff(move, static_cast<int>(depth), rootIndex);
+    RecordCutoff(w, move, static_cast<int>(depth), w.rootIndex);
     return beta;
   }
   return alpha;
 }
 
-void InitSearch() {
+void InitSearch(Worker& w) {
   // 1. How long this search may think.
-  TimeAllot();
+  TimeAllot(w.pos);
   // 2. Every thinking time is measured from here.
   searchTimer.Start();
   searchStart = searchTimer.ElapsedMicros();
   // 3. Counters are per search.
-  nodes = 0;
-  ClearSearchStats();
+  w.nodes = 0;
+  ClearSearchStats(w);
   // 4. Lines and killers of the last search mean nothing here.
-  ClearPvTable();
-  ClearKillers();
+  ClearPvTable(w);
+  ClearKillers(w);
   // 5. stop and silentStop were set up by whoever started the search, so a
   //    stop that came in meanwhile is not lost.
   // 6. A console user sees the allotment and the column header.
   if (!uci && !xboard) PrintSearchStart();
   // 7. Nothing carries over from the last move.
   ClearHash();
-  ClearHistory();
+  ClearHistory(w);
   // 8. Below the root's replies a node may take its check from the move
   //    that led to it; a set-up with pieces beyond the lists' capacity
   //    tests every king in full.
-  checksFromMoves = EveryPieceListed();
+  w.checksFromMoves = EveryPieceListed(w.pos);
 }
 
-int16_t MainSearch() {
+int16_t MainSearch(Worker& w) {
   // 1. The search owns the position from here on.
   busy = true;
-  InitSearch();
+  InitSearch(w);
   searchTimed = true;
   // 2. Even a search stopped at once must name a legal move.
-  iterDepth = FIRST_ITERATION;
-  rootCount = 0;
+  w.iterDepth = FIRST_ITERATION;
+  w.rootCount = 0;
   int16_t score = DRAW_SCORE;
   if (stop) {
-    PrepareSearchRootMoves(SideToMoveInCheck());
+    PrepareSearchRootMoves(w, SideToMoveInCheck(w.pos));
     tSpent = searchTimer.ElapsedMicros() - searchStart;
   } else {
     // 3. Deepen one iteration at a time.
     int16_t prevScore = DRAW_SCORE;
     for (;;) {
       // 3.1 Always the full window.
-      score = RootSearch(iterDepth, static_cast<int16_t>(-SCORE_INFINITE), SCORE_INFINITE);
+      score = RootSearch(w, w.iterDepth, static_cast<int16_t>(-SCORE_INFINITE), SCORE_INFINITE);
       // 3.2 An iteration stopped within its first two moves says nothing.
-      if (stop && rootIndex <= ROOT_MIN_COUNTED_INDEX) {
-        iterDepth--;
+      if (stop && w.rootIndex <= ROOT_MIN_COUNTED_INDEX) {
+        w.iterDepth--;
         score = prevScore;
       }
       // 3.3 The clock, for the soft limit and the next allotment.
@@ -232,13 +227,13 @@ int16_t MainSearch() {
       if (!infinite && !ponderOn) {
         if (tSpent > t2thnk && maxNodes == 0) break;
         if (std::abs(score) > MATE_THRESHOLD && !stop) break;
-        if (rootCount == 1 && iterDepth >= SINGLE_MOVE_LAST_ITERATION) break;
+        if (w.rootCount == 1 && w.iterDepth >= SINGLE_MOVE_LAST_ITERATION) break;
       }
       // 3.5 The depth limit.
-      if (maxSearchDepth <= static_cast<int>(iterDepth)) break;
+      if (maxSearchDepth <= static_cast<int>(w.iterDepth)) break;
       // 3.6 The next iteration, if there is one and no stop came.
-      iterDepth++;
-      if (iterDepth > MAX_ITERATION || stop) break;
+      w.iterDepth++;
+      if (w.iterDepth > MAX_ITERATION || stop) break;
       prevScore = score;
     }
   }
@@ -259,7 +254,7 @@ int16_t MainSearch() {
 
 std::vector<Move> nextSearchMoves;
 
-void TakeSearchMoves() {
-  searchMoves.swap(nextSearchMoves);
+void TakeSearchMoves(Worker& w) {
+  w.searchMoves.swap(nextSearchMoves);
   nextSearchMoves.clear();
 }

@@ -8,19 +8,13 @@
 #include "core/types.h"
 #include "movegen/movegen.h"
 
+struct Position;
+struct Worker;
+
 // The deepest iteration there is.
 constexpr unsigned MAX_ITERATION = 100;
 // The first iteration searched, whatever the depth limit.
 constexpr unsigned FIRST_ITERATION = 2;
-
-// The legal moves of the root position in search order: the best so far at
-// index 0. rootCount = 0 means the list has not been built for this search.
-extern Move rootMoves[MAX_MOVES];
-extern unsigned rootCount;
-// The root move being searched in the current iteration.
-extern unsigned rootIndex;
-// Depth of the current iteration.
-extern unsigned iterDepth;
 
 // The root moves the next search is restricted to (UCI go searchmoves);
 // empty: every legal move. StartSearchThread hands them to that search and
@@ -28,22 +22,22 @@ extern unsigned iterDepth;
 extern std::vector<Move> nextSearchMoves;
 
 // Hands nextSearchMoves to the search about to start (and empties it).
-void TakeSearchMoves();
+void TakeSearchMoves(Worker& w);
 // The search proper, on the search thread: prepare, deepen, wait for the
 // GUI's word where an analysis or ponder search has run out; returns the
 // final score. Sets busy first; the caller reports the result and clears
 // busy (SearchThreadMain).
-int16_t MainSearch();
+int16_t MainSearch(Worker& w);
 // Everything a search does before its first iteration: time allotment,
 // timer, counters, principal-variation, killer and history tables, the
 // transposition table. Leaves stop and silentStop alone.
-void InitSearch();
+void InitSearch(Worker& w);
 // One iteration over the root moves with the window alpha..beta. A root
 // without a legal move returns the mate (-MATE_SCORE) or stalemate score
 // and leaves row 0 of pvTable empty.
-int16_t RootSearch(unsigned depth, int16_t alpha, int16_t beta);
+int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta);
 // Fills rootMoves with the legal moves of the current position, ordered as
 // the move picker hands them out; requires rootCount = 0. Row 0 of pvTable
 // then holds rootMoves[0] alone (or nothing, without a legal move), so a
 // search stopped at any moment still has a move to report.
-void PrepareRootMoves(bool inCheck);
+void PrepareRootMoves(Worker& w, bool inCheck);

@@ -9,6 +9,9 @@
 
 #include "core/types.h"
 
+struct Position;
+struct Worker;
+
 // Deepest ply a node may have; the per-ply tables hold plies 0..99, and a
 // child at the next ply only ever empties its own row.
 constexpr int MAX_NODE_PLY = 98;
@@ -25,28 +28,24 @@ constexpr int16_t DRAW_SCORE = 0;
 // only when it knows nothing.
 enum class KnownCheck { UNKNOWN, NO, YES };
 
-// Set at the start of a search when the parent may tell its children
-// whether the move they follow checked (see MoveGaveCheck); off, every node
-// tests its king itself.
-extern bool checksFromMoves;
 
 // The search entry for every child node, right after a move or null move
 // was made: a node past the ply limit or a drawn position scores 0 with an
 // empty principal variation; otherwise Search. reduced is 1 when the move
 // that led here was searched one ply less than its due.
-int16_t SearchChild(int depth, int16_t alpha, int16_t beta, int reduced,
+int16_t SearchChild(Worker& w, int depth, int16_t alpha, int16_t beta, int reduced,
                     KnownCheck check = KnownCheck::UNKNOWN);
 // One full-width node. Fail-hard: returns beta after a cut-off and the
 // final alpha otherwise; only a table cut-off, a stop, mate or stalemate
 // give values outside the window.
-int16_t Search(int depth, int16_t alpha, int16_t beta, int reduced,
+int16_t Search(Worker& w, int depth, int16_t alpha, int16_t beta, int reduced,
                KnownCheck check = KnownCheck::UNKNOWN);
 // Captures and queen promotions only, with stand pat; no table, no
 // legality test (an illegal capture is refuted by the king capture below).
-int16_t QSearch(int16_t alpha, int16_t beta);
+int16_t QSearch(Worker& w, int16_t alpha, int16_t beta);
 // Passes the turn and searches shallower with a zero window at beta: true
 // when even that fails high, so the node may return beta.
-bool TryNullMove(int depth, int16_t beta, bool inCheck, int reduced);
+bool TryNullMove(Worker& w, int depth, int16_t beta, bool inCheck, int reduced);
 // At depth 0 or 1, after a quiet move: true when the side to move is so far
 // ahead in both running sums that the node may return beta at once.
-bool FutilityTest(int depth, int16_t beta);
+bool FutilityTest(Worker& w, int depth, int16_t beta);

@@ -1,12 +1,11 @@
 #include "search/stats.h"
+#include "search/worker.h"
 
 #include "search/tt.h"
 
-SearchStats searchStats{};
 
-void ClearSearchStats() {
-  searchStats = SearchStats{};
-  hashProbes = hashCutoffs = hashHits = 0;
+void ClearSearchStats(Worker& w) {
+  w.stats = SearchStats{};
 }
 
 void CountCutoff(uint64_t& counter, uint64_t* byIndex, unsigned index) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct Worker;
+
 // Cut-offs are also counted by how many moves the node had searched before
 // the cutting one, for the first few.
 constexpr int CUT_INDEX_SLOTS = 5;
@@ -20,24 +22,15 @@ struct SearchStats {
   uint64_t nullCutoffs;                    // ...that failed high
   uint64_t futilityProbes;                 // futility tests made
   uint64_t futilityHits;                   // ...that ended the node
+  // Every probe that finds its key (while the search is not stopping)
+  // counts hashProbes and exactly one of hashCutoffs and hashHits.
+  uint64_t hashProbes;
+  uint64_t hashCutoffs;  // the stored result ended the node
+  uint64_t hashHits;     // it only offered its move
 };
 
-extern SearchStats searchStats;
-
-// The counters by the engine's own names.
-inline uint64_t& qNodes = searchStats.qNodes;
-inline uint64_t& cuts = searchStats.cuts;
-inline uint64_t (&cutsByIndex)[CUT_INDEX_SLOTS] = searchStats.cutsByIndex;
-inline uint64_t& qCuts = searchStats.qCuts;
-inline uint64_t (&qCutsByIndex)[CUT_INDEX_SLOTS] = searchStats.qCutsByIndex;
-inline uint64_t& hashMoveCutoffs = searchStats.hashMoveCutoffs;
-inline uint64_t& nullProbes = searchStats.nullProbes;
-inline uint64_t& nullCutoffs = searchStats.nullCutoffs;
-inline uint64_t& futilityProbes = searchStats.futilityProbes;
-inline uint64_t& futilityHits = searchStats.futilityHits;
-
 // Zeroes every counter above and the table's probe counters.
-void ClearSearchStats();
+void ClearSearchStats(Worker& w);
 // Counts a cut-off in `counter` and, when index is small enough, in its
 // slot of `byIndex`.
 void CountCutoff(uint64_t& counter, uint64_t* byIndex, unsigned index);

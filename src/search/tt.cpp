@@ -1,4 +1,5 @@
 #include "search/tt.h"
+#include "search/worker.h"
 
 #include <algorithm>
 #include <cassert>
@@ -238,9 +239,6 @@ void TranspositionTable::Write(Slot& slot, const HashEntry& entry) const {
 TranspositionTable hashTable(DEFAULT_ENTRY_LIMIT);
 int entryLimit = DEFAULT_ENTRY_LIMIT;
 
-uint64_t hashProbes = 0;
-uint64_t hashCutoffs = 0;
-uint64_t hashHits = 0;
 
 void ClearHash() { hashTable.Clear(); }
 
@@ -267,12 +265,12 @@ void ResizeHash(int megabytes) {
   busy = false;
 }
 
-bool ProbeHash(int depth, int16_t alpha, int16_t beta, HashEntry& entry, bool& found) {
-  const TranspositionTable::Slot* slot = hashTable.Find(hashKey);
+bool ProbeHash(Worker& w, int depth, int16_t alpha, int16_t beta, HashEntry& entry, bool& found) {
+  const TranspositionTable::Slot* slot = hashTable.Find(w.pos.hashKey);
   if (!slot) return false;
   // A search that is being stopped takes no cut-offs: its values mean nothing.
   if (stop) return false;
-  hashProbes++;
+  w.stats.hashProbes++;
   entry = TranspositionTable::Entry(*slot);
   bool cut = false;
   if (entry.depth >= depth) {
@@ -285,22 +283,22 @@ bool ProbeHash(int depth, int16_t alpha, int16_t beta, HashEntry& entry, bool& f
     }
   }
   if (!cut) {
-    hashHits++;
+    w.stats.hashHits++;
     found = true;
     return false;
   }
-  hashCutoffs++;
-  assert(ply >= 0 && ply < PV_ROWS);
-  pvTable[ply].length = 0;
+  w.stats.hashCutoffs++;
+  assert(w.pos.ply >= 0 && w.pos.ply < PV_ROWS);
+  w.pvTable[w.pos.ply].length = 0;
   return true;
 }
 
-void StoreHash(int depth, int16_t origAlpha, int16_t best, int16_t beta, int /*movesSearched*/,
+void StoreHash(Worker& w, int depth, int16_t origAlpha, int16_t best, int16_t beta, int /*movesSearched*/,
                bool found, bool cutoff, Move move) {
   const bool full = hashTable.Size() >= static_cast<size_t>(entryLimit);
   // Without the probe's flag the position counts as new, even if stored.
   if (!found && full) return;
-  TranspositionTable::Slot* slot = hashTable.Find(hashKey);
+  TranspositionTable::Slot* slot = hashTable.Find(w.pos.hashKey);
   // found set for a key that is not there would need a new entry too.
   if (!slot && full) return;
   HashEntry entry = found && slot ? TranspositionTable::Entry(*slot) : HashEntry{};
@@ -310,10 +308,10 @@ void StoreHash(int depth, int16_t origAlpha, int16_t best, int16_t beta, int /*m
     entry.move = move;
   } else if (best > origAlpha) {
     // The node raised alpha, so its row holds the line that did it.
-    assert(ply >= 0 && ply < PV_ROWS);
+    assert(w.pos.ply >= 0 && w.pos.ply < PV_ROWS);
     entry.score = static_cast<int16_t>(-best);
     entry.bound = BOUND_EXACT;
-    entry.move = pvTable[ply].moves[0];
+    entry.move = w.pvTable[w.pos.ply].moves[0];
   } else {
     entry.score = static_cast<int16_t>(-origAlpha);
     entry.bound = BOUND_UPPER;
@@ -323,7 +321,7 @@ void StoreHash(int depth, int16_t origAlpha, int16_t best, int16_t beta, int /*m
   if (slot)
     hashTable.Write(*slot, entry);
   else
-    hashTable.Insert(hashKey, entry);
+    hashTable.Insert(w.pos.hashKey, entry);
 }
 
 unsigned HashFull(uint64_t entries, int64_t limit, unsigned scale) {

@@ -8,6 +8,9 @@
 
 #include "core/types.h"
 
+struct Position;
+struct Worker;
+
 // Kind of a stored score, seen from the node that stored it.
 constexpr unsigned BOUND_NONE = 0;
 constexpr unsigned BOUND_EXACT = 1;
@@ -188,12 +191,6 @@ extern TranspositionTable hashTable;
 // The most entries a search may create; never below ENTRIES_PER_MEGABYTE.
 extern int entryLimit;
 
-// Per-search statistics, zeroed when a search starts. Every probe that finds
-// its key (while `stop` is clear) counts hashProbes and exactly one of
-// hashCutoffs and hashHits.
-extern uint64_t hashProbes;
-extern uint64_t hashCutoffs;  // the stored result ended the node
-extern uint64_t hashHits;     // it only offered its move
 
 // Removes every entry; the block stays.
 void ClearHash();
@@ -216,12 +213,12 @@ void PrefetchHash(uint64_t key);
 // Looks up the current position. True: the node is done and returns
 // -entry.score. found (passed in false) is set when the entry's move may be
 // tried first; entry then holds a copy of the stored entry.
-bool ProbeHash(int depth, int16_t alpha, int16_t beta, HashEntry& entry, bool& found);
+bool ProbeHash(Worker& w, int depth, int16_t alpha, int16_t beta, HashEntry& entry, bool& found);
 // Records the result of the current position's move loop. best is the final
 // alpha; move is the cutting move when cutoff is set, otherwise the first
 // move the node handed out. found is the probe's flag as the move picker
 // left it.
-void StoreHash(int depth, int16_t origAlpha, int16_t best, int16_t beta, int movesSearched,
+void StoreHash(Worker& w, int depth, int16_t origAlpha, int16_t best, int16_t beta, int movesSearched,
                bool found, bool cutoff, Move move);
 
 // How full a table of `limit` entries holding `entries` is, in parts of

@@ -1,0 +1,3 @@
+#include "engine/engine.h"
+
+Engine::Engine() : main_(std::make_unique<Worker>()) {}

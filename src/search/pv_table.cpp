@@ -1,3 +1,0 @@
-#include "search/pv_table.h"
-
-PvRow pvTable[PV_ROWS];

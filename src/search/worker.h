@@ -1,0 +1,41 @@
+// A search thread's own state: its copy of the root position and every
+// table the search of that copy writes. Nothing here is shared with
+// another thread, so the hot path needs no locks and one thread's search
+// is the same whatever the others do.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/position.h"
+#include "eval/pawn_cache.h"
+#include "movegen/movegen.h"
+#include "search/ordering.h"
+#include "search/pv_table.h"
+#include "search/stats.h"
+
+struct Worker {
+  Position pos;
+  PawnCache pawnCache;
+  PvRow pvTable[PV_ROWS];
+  Move killers[KILLER_PLIES][KILLER_SLOTS];
+  uint32_t history[2][PIECE_TYPES][HISTORY_SQUARES];
+  SearchStats stats;
+  // The legal moves of the root position in search order: the best so far
+  // at index 0. rootCount = 0 means the list has not been built for this
+  // search.
+  Move rootMoves[MAX_MOVES];
+  unsigned rootCount = 0;
+  // The root move being searched in the current iteration.
+  unsigned rootIndex = 0;
+  // Depth of the current iteration.
+  unsigned iterDepth = 0;
+  // Set at the start of a search when the parent may tell its children
+  // whether the move they follow checked; off, every node tests its king
+  // itself.
+  bool checksFromMoves = false;
+  uint64_t nodes = 0;
+  // The root moves this search is restricted to (UCI go searchmoves);
+  // empty: every legal move.
+  std::vector<Move> searchMoves;
+};
