@@ -177,7 +177,7 @@ void StartSearchThread(Worker& w, Position& pos) {
   silentStop = false;
   busy = true;
   // The search works on its own copy of the game.
-  w.pos = pos;
+  if (&w.pos != &pos) w.pos = pos;
   searchThread = std::thread(SearchThreadMain, std::ref(w), std::ref(pos));
 }
 

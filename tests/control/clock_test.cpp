@@ -8,6 +8,7 @@
 
 #include "core/position.h"
 #include "protocol/uci.h"
+#include "test_state.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ void SetClock(int periodMoves, double base, double remains, double increment, in
   timeBase = base;
   timeRemains = remains;
   timeInc = increment;
-  gameMoves = played;
+  pos.gameMoves = played;
 }
 
 TEST(TimeAllot, Examples) {
@@ -77,7 +78,7 @@ TEST(TimeAllot, Examples) {
     timeReceived = c.received;
     tExact = c.exactBefore;
     uci = c.uci;
-    TimeAllot();
+    TimeAllot(pos);
     EXPECT_EQ(movesToGo, c.movesToGo);
     EXPECT_NEAR(t2thnk, c.t2thnk, 1.0);
     EXPECT_NEAR(timeRemains, c.timeRemainsAfter, 1.0);
@@ -85,7 +86,7 @@ TEST(TimeAllot, Examples) {
     EXPECT_FALSE(timeReceived.load());
   }
   uci = false;
-  gameMoves = 0;
+  pos.gameMoves = 0;
   SetClockDefaults();
 }
 
@@ -131,14 +132,12 @@ TEST(TimeCheck, NodeLimitStopsAtTheLastCheckBeforeIt) {
   };
   for (const NodeCase& c : cases) {
     maxNodes = c.maxNodes;
-    nodes = c.nodes;
     tExact = false;
     stop = false;
-    TimeCheck();
+    TimeCheck(c.nodes);
     EXPECT_EQ(stop.load(), c.stops) << c.maxNodes << " " << c.nodes;
   }
   maxNodes = 0;
-  nodes = 0;
   stop = false;
 }
 
@@ -150,10 +149,10 @@ TEST(TimeCheck, HardLimitStopsWithTheMarginLeft) {
   searchStart = searchTimer.ElapsedMicros();
   stop = false;
   t2thnk = 1000 * SEC;
-  TimeCheck();
+  TimeCheck(0);
   EXPECT_FALSE(stop.load());
   t2thnk = 0;  // nothing left at all
-  TimeCheck();
+  TimeCheck(0);
   EXPECT_TRUE(stop.load());
   tExact = false;
   stop = false;
@@ -196,7 +195,7 @@ TEST(TimeAllot, EmergencyLimitWithARunningClock) {
     SetClock(c.movesPerPeriod, c.timeBase, c.timeRemains, c.timeInc, c.gameMoves);
     timeReceived = true;
     tExact = false;
-    TimeAllot();
+    TimeAllot(pos);
     if (c.emergency == NO_EMERGENCY_LIMIT) {
       EXPECT_EQ(tEmergency, NO_EMERGENCY_LIMIT);
       continue;
@@ -205,7 +204,7 @@ TEST(TimeAllot, EmergencyLimitWithARunningClock) {
     EXPECT_GE(tEmergency, t2thnk);
     EXPECT_LT(tEmergency, c.timeRemains);
   }
-  gameMoves = 0;
+  pos.gameMoves = 0;
   SetClockDefaults();
 }
 
@@ -230,11 +229,11 @@ TEST(TimeCheck, EmergencyLimitStopsOnlyASearchOnTheClock) {
     ponderOn = c.ponder;
     stop = false;
     tEmergency = 0;  // already past
-    TimeCheck();
+    TimeCheck(0);
     EXPECT_EQ(stop.load(), c.stops);
     tEmergency = 1000 * SEC;
     stop = false;
-    TimeCheck();
+    TimeCheck(0);
     EXPECT_FALSE(stop.load());
   }
   infinite = false;

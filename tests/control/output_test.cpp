@@ -14,6 +14,7 @@
 #include "protocol/xboard.h"
 #include "search/pv_table.h"
 #include "search/root.h"
+#include "test_state.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ namespace {
 Move MoveOf(const char* text, unsigned flags = 0) {
   int from = MakeSquare(text[0] - 'a', text[1] - '1');
   int to = MakeSquare(text[2] - 'a', text[3] - '1');
-  const PieceList& list = pieceLists[wtm];
+  const PieceList& list = pos.pieceLists[pos.wtm];
   for (int i = list.First(); i != 0; i = list.next[i])
     if (list.square[i] == from) return MakeMoveWord(to, i, flags);
   ADD_FAILURE() << "no piece on " << text;
@@ -69,30 +70,30 @@ TEST(PvText, ShortAlgebraicWithDisambiguation) {
   xboard = true;
   for (const SanCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
-    NewGame();
-    ASSERT_TRUE(SetupPosition(c.fen));
-    pvTable[0].length = 1;
-    pvTable[0].moves[0] = MoveOf(c.move, c.flags);
-    EXPECT_EQ(PvText(0), c.text);
+    NewGame(w, pos);
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    w.pvTable[0].length = 1;
+    w.pvTable[0].moves[0] = MoveOf(c.move, c.flags);
+    EXPECT_EQ(PvText(w, 0), c.text);
   }
   xboard = false;
 }
 
 TEST(PvText, EachMoveInItsOwnPositionAndThePositionKept) {
-  NewGame();
-  pvTable[0].length = 2;
-  pvTable[0].moves[0] = MoveOf("e2e4");
-  uint64_t key = hashKey;
+  NewGame(w, pos);
+  w.pvTable[0].length = 2;
+  w.pvTable[0].moves[0] = MoveOf("e2e4");
+  uint64_t key = pos.hashKey;
   // Black's reply is found in Black's list, as it is after e2e4.
-  wtm = BLACK;
-  pvTable[0].moves[1] = MoveOf("e7e5");
-  wtm = WHITE;
-  EXPECT_EQ(PvText(0), "e4 e5 ");
+  pos.wtm = BLACK;
+  w.pvTable[0].moves[1] = MoveOf("e7e5");
+  pos.wtm = WHITE;
+  EXPECT_EQ(PvText(w, 0), "e4 e5 ");
   uci = true;
-  EXPECT_EQ(PvText(0), "e2e4 e7e5 ");
+  EXPECT_EQ(PvText(w, 0), "e2e4 e7e5 ");
   uci = false;
-  EXPECT_EQ(hashKey, key);
-  EXPECT_EQ(ply, 0);
+  EXPECT_EQ(pos.hashKey, key);
+  EXPECT_EQ(pos.ply, 0);
 }
 
 // A printed line is one a GUI can play: it ends before a move that is not
@@ -126,51 +127,51 @@ TEST(PvText, EndsWhereTheLineStopsBeingPlayable) {
   uci = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    NewGame();
-    ASSERT_TRUE(SetupPosition(c.fen));
-    const uint64_t key = hashKey;
+    NewGame(w, pos);
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    const uint64_t key = pos.hashKey;
     // Each move is built in its own position, then the line is taken back.
     int n = 0;
     for (const char* text : c.line) {
       int to = MakeSquare(text[2] - 'a', text[3] - '1');
-      Move move = MoveOf(text, board[to] != EMPTY ? MOVE_CAPTURE : 0);
-      pvTable[0].moves[n++] = move;
-      MakeMove(move);
+      Move move = MoveOf(text, pos.board[to] != EMPTY ? MOVE_CAPTURE : 0);
+      w.pvTable[0].moves[n++] = move;
+      MakeMove(pos, move);
     }
-    for (int i = n - 1; i >= 0; i--) UnmakeMove(pvTable[0].moves[i]);
-    pvTable[0].length = static_cast<uint8_t>(n);
-    EXPECT_EQ(PvText(0), c.text);
-    EXPECT_EQ(hashKey, key);
-    EXPECT_EQ(ply, 0);
+    for (int i = n - 1; i >= 0; i--) UnmakeMove(pos, w.pvTable[0].moves[i]);
+    w.pvTable[0].length = static_cast<uint8_t>(n);
+    EXPECT_EQ(PvText(w, 0), c.text);
+    EXPECT_EQ(pos.hashKey, key);
+    EXPECT_EQ(pos.ply, 0);
   }
   uci = false;
 }
 
 TEST(PrintThinkingLine, ColumnsAndUciForm) {
-  NewGame();
-  pvTable[0].length = 2;
-  pvTable[0].moves[0] = MoveOf("e2e4");
-  wtm = BLACK;
-  pvTable[0].moves[1] = MoveOf("e7e5");
-  wtm = WHITE;
-  iterDepth = 5;
-  nodes = 890;
+  NewGame(w, pos);
+  w.pvTable[0].length = 2;
+  w.pvTable[0].moves[0] = MoveOf("e2e4");
+  pos.wtm = BLACK;
+  w.pvTable[0].moves[1] = MoveOf("e7e5");
+  pos.wtm = WHITE;
+  w.iterDepth = 5;
+  w.nodes = 890;
   // A stopped timer reads the same however slowly the test runs.
   searchTimer.Start();
   searchTimer.Stop();
   searchStart = searchTimer.ElapsedMicros() - 1234000;  // 1234 ms ago
   xboard = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine(34, 5);
+  PrintThinkingLine(w, 34, 5);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "5   34     123     890          e4 e5 \n");
   uci = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine(34, 5);
+  PrintThinkingLine(w, 34, 5);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "info depth 5 score cp 34 time 1234 nodes 890 pv e2e4 e7e5 \n");
   uci = false;
   xboard = false;
-  nodes = 0;
+  w.nodes = 0;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/hand_moves.h"
 #include "core/make_move.h"
 #include "core/position.h"
+#include "test_state.h"
 
 namespace {
 
@@ -27,43 +28,43 @@ TEST(ConsistencyTest, KingEntryTakenInBrokenSetUps) {
       // Black's king left in check with White to move.
       {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1", "e7e8"},
   };
-  NewGame();
+  NewGame(w, pos);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(c.fen));
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
     const Move move = HandMove(c.capture, MOVE_CAPTURE);
     ASSERT_NE(MoveIndex(move), 0u);
-    MakeMove(move);
+    MakeMove(pos, move);
     std::string why;
-    EXPECT_TRUE(PositionIsConsistent(&why)) << why;
-    UnmakeMove(move);
-    EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+    EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
+    UnmakeMove(pos, move);
+    EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
   }
 }
 
 TEST(ConsistencyTest, KingEntryOnAnotherLinkedEntryIsReported) {
-  NewGame();
-  ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
-  kingIter[WHITE].index = static_cast<uint8_t>(pieceLists[WHITE].First());  // the queen
+  NewGame(w, pos);
+  ASSERT_TRUE(SetupPosition(pos, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
+  pos.kingIter[WHITE].index = static_cast<uint8_t>(pos.pieceLists[WHITE].First());  // the queen
   std::string why;
-  EXPECT_FALSE(PositionIsConsistent(&why));
+  EXPECT_FALSE(PositionIsConsistent(pos, &why));
   EXPECT_EQ(why, "white list: king entry is not the last entry");
-  SetKingIters();
+  SetKingIters(pos);
 }
 
 // A capture finds its victim's entry through squareEntry: naming another
 // entry there, or one on a piece beyond the list's capacity, is reported.
 TEST(ConsistencyTest, SquareEntryAstrayIsReported) {
-  NewGame();
-  ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
+  NewGame(w, pos);
+  ASSERT_TRUE(SetupPosition(pos, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
   const Square a1 = MakeSquare(0, 0);
   std::string why;
-  ASSERT_TRUE(PositionIsConsistent(&why)) << why;
-  squareEntry[a1] = static_cast<uint8_t>(pieceLists[WHITE].Last());  // the king's entry
-  EXPECT_FALSE(PositionIsConsistent(&why));
+  ASSERT_TRUE(PositionIsConsistent(pos, &why)) << why;
+  pos.squareEntry[a1] = static_cast<uint8_t>(pos.pieceLists[WHITE].Last());  // the king's entry
+  EXPECT_FALSE(PositionIsConsistent(pos, &why));
   EXPECT_EQ(why, "white piece on a1: square index disagrees with the list");
-  IndexSquareEntries();
-  EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+  IndexSquareEntries(pos);
+  EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
 }
 
 // The generators read the occupancy sets instead of the board: a square
@@ -81,17 +82,17 @@ TEST(ConsistencyTest, OccupancyAstrayIsReported) {
       {BLACK, "a1", "black occupancy disagrees with the board"},  // White's piece
       {BLACK, "e8", "black occupancy disagrees with the board"},  // the black king's
   };
-  NewGame();
-  ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
+  NewGame(w, pos);
+  ASSERT_TRUE(SetupPosition(pos, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.square);
     const Square sq = MakeSquare(c.square[0] - 'a', c.square[1] - '1');
     std::string why;
-    occupancy[c.colour] ^= SquareBit(sq);
-    EXPECT_FALSE(PositionIsConsistent(&why));
+    pos.occupancy[c.colour] ^= SquareBit(sq);
+    EXPECT_FALSE(PositionIsConsistent(pos, &why));
     EXPECT_EQ(why, c.why);
-    ComputeOccupancy();
-    EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+    ComputeOccupancy(pos);
+    EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "control/session.h"
 #include "core/position.h"
 #include "core/zobrist.h"
+#include "test_state.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ TEST(Draw, DeadMaterialAndTheFiftyMoveCount) {
   };
   for (const MaterialCase& c : cases) {
     SCOPED_TRACE(c.fen);
-    NewGame();
-    ASSERT_TRUE(SetupPosition(c.fen));
-    EXPECT_EQ(IsDraw(), c.draw);
+    NewGame(w, pos);
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    EXPECT_EQ(IsDraw(pos), c.draw);
   }
 }
 
@@ -39,41 +40,41 @@ TEST(Draw, DeadMaterialAndTheFiftyMoveCount) {
 class RepetitionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    NewGame();
-    ASSERT_TRUE(SetupPosition("8/8/8/4k3/8/8/8/3QK3 w - - 0 1"));
+    NewGame(w, pos);
+    ASSERT_TRUE(SetupPosition(pos, "8/8/8/4k3/8/8/8/3QK3 w - - 0 1"));
   }
   void Play(uint64_t newKey) {
-    ply++;
-    keyHistory[KEY_HISTORY_PLY0 + ply] = hashKey;
-    hashKey = newKey;
-    reversibleMoves++;
+    pos.ply++;
+    pos.keyHistory[KEY_HISTORY_PLY0 + pos.ply] = pos.hashKey;
+    pos.hashKey = newKey;
+    pos.reversibleMoves++;
   }
 };
 
 TEST_F(RepetitionTest, FourPliesOutAndBackRepeat) {
-  const uint64_t start = hashKey;
+  const uint64_t start = pos.hashKey;
   Play(1);
   Play(2);
   Play(3);
-  EXPECT_FALSE(IsRepetition());
+  EXPECT_FALSE(IsRepetition(pos));
   Play(start);
-  EXPECT_TRUE(IsRepetition());
+  EXPECT_TRUE(IsRepetition(pos));
 }
 
 TEST_F(RepetitionTest, NothingBeforeTheSetUpOrAcrossAReset) {
-  const uint64_t start = hashKey;
+  const uint64_t start = pos.hashKey;
   // The key in the history below the set-up must never be looked at.
-  keyHistory[KEY_HISTORY_PLY0 - 3] = 3;
+  pos.keyHistory[KEY_HISTORY_PLY0 - 3] = 3;
   Play(1);
   Play(2);
   Play(3);
   Play(start);
-  reversibleMoves = 3;  // a pawn move three plies ago
-  EXPECT_FALSE(IsRepetition());
-  reversibleMoves = 4;
-  ply = 0;  // the same four plies as game moves already shifted away
-  hashKey = 3;
-  EXPECT_FALSE(IsRepetition());
+  pos.reversibleMoves = 3;  // a pawn move three plies ago
+  EXPECT_FALSE(IsRepetition(pos));
+  pos.reversibleMoves = 4;
+  pos.ply = 0;  // the same four plies as game moves already shifted away
+  pos.hashKey = 3;
+  EXPECT_FALSE(IsRepetition(pos));
 }
 
 TEST_F(RepetitionTest, OddDistancesAreNeverCompared) {
@@ -82,7 +83,7 @@ TEST_F(RepetitionTest, OddDistancesAreNeverCompared) {
   Play(3);
   Play(4);
   Play(2);  // same key as three plies back, other side to move
-  EXPECT_FALSE(IsRepetition());
+  EXPECT_FALSE(IsRepetition(pos));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "control/session.h"
 #include "core/consistency.h"
 #include "core/fen.h"
+#include "test_state.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ TEST(FenGarbage, NeverBreaksThePosition) {
       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
       "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 b - e3 99 50"};
   std::mt19937 rng(12345);
-  NewGame();
+  NewGame(w, pos);
   for (int round = 0; round < 20000; round++) {
     std::string text;
     if (round % 2 == 0) {
@@ -36,12 +37,12 @@ TEST(FenGarbage, NeverBreaksThePosition) {
         }
       }
     }
-    const std::string before = FenString();
-    bool accepted = SetupPosition(text.c_str());
+    const std::string before = FenString(pos);
+    bool accepted = SetupPosition(pos, text.c_str());
     std::string why;
-    ASSERT_TRUE(PositionIsConsistent(&why)) << '"' << text << "\": " << why;
+    ASSERT_TRUE(PositionIsConsistent(pos, &why)) << '"' << text << "\": " << why;
     if (!accepted) {
-      ASSERT_EQ(FenString(), before) << text;
+      ASSERT_EQ(FenString(pos), before) << text;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "core/consistency.h"
 #include "core/position.h"
 #include "core/zobrist.h"
+#include "test_state.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w
 
 // Squares of a colour's list, walking from the first entry.
 std::string ListSquares(int colour) {
-  const PieceList& list = pieceLists[colour];
+  const PieceList& list = pos.pieceLists[colour];
   std::string out;
   for (int i = list.First(); i != 0; i = list.next[i]) {
     if (!out.empty()) out += ' ';
@@ -27,40 +28,40 @@ std::string ListSquares(int colour) {
 
 class FenTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(); }
+  void SetUp() override { NewGame(w, pos); }
 };
 
 TEST_F(FenTest, NewGameBuildsTheInitialPosition) {
-  EXPECT_EQ(FenString(), START_FEN);
+  EXPECT_EQ(FenString(pos), START_FEN);
   EXPECT_EQ(ListSquares(WHITE), "a2 b2 c2 d2 e2 f2 g2 h2 g1 b1 f1 c1 h1 a1 d1 e1");
   EXPECT_EQ(ListSquares(BLACK), "a7 b7 c7 d7 e7 f7 g7 h7 g8 b8 f8 c8 h8 a8 d8 e8");
-  const PieceList& white = pieceLists[WHITE];
+  const PieceList& white = pos.pieceLists[WHITE];
   std::string indices;
   for (int i = white.First(); i != 0; i = white.next[i]) indices += std::to_string(i) + ' ';
   EXPECT_EQ(indices, "15 13 11 9 7 5 3 1 2 4 6 8 10 12 14 16 ");
   for (int c = 0; c < 2; c++) {
-    EXPECT_EQ(material.pieces[c], 16);
-    EXPECT_EQ(material.weight[c], 48);
-    EXPECT_EQ(pieceLists[c].count, 16);
+    EXPECT_EQ(pos.material.pieces[c], 16);
+    EXPECT_EQ(pos.material.weight[c], 48);
+    EXPECT_EQ(pos.pieceLists[c].count, 16);
   }
-  EXPECT_EQ(hashKey, 0x94984026b52ec8f6ULL);
+  EXPECT_EQ(pos.hashKey, 0x94984026b52ec8f6ULL);
   std::string why;
-  EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+  EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
 }
 
 TEST_F(FenTest, InitialFenMatchesNewGameButListsInScanOrder) {
-  uint64_t key = hashKey;
-  ASSERT_TRUE(SetupPosition(START_FEN));
-  EXPECT_EQ(hashKey, key);
-  EXPECT_EQ(FenString(), START_FEN);
+  uint64_t key = pos.hashKey;
+  ASSERT_TRUE(SetupPosition(pos, START_FEN));
+  EXPECT_EQ(pos.hashKey, key);
+  EXPECT_EQ(FenString(pos), START_FEN);
   EXPECT_EQ(ListSquares(WHITE), "a2 b2 c2 d2 e2 f2 g2 h2 b1 c1 f1 g1 a1 h1 d1 e1");
-  EXPECT_EQ(kingIter[WHITE].KingSquare(), SQ_E1);
-  EXPECT_EQ(kingIter[BLACK].KingSquare(), SQ_E8);
+  EXPECT_EQ(pos.pieceLists[WHITE].square[pos.kingIter[WHITE].index], SQ_E1);
+  EXPECT_EQ(pos.pieceLists[BLACK].square[pos.kingIter[BLACK].index], SQ_E8);
 }
 
 TEST_F(FenTest, SortKeepsScanOrderAmongEqualValues) {
   // Rook, knight, bishop, queen, king, bishop, knight, rook in scan order.
-  ASSERT_TRUE(SetupPosition("8/8/8/8/8/8/8/RNBQKBNR w - - 0 1"));
+  ASSERT_TRUE(SetupPosition(pos, "8/8/8/8/8/8/8/RNBQKBNR w - - 0 1"));
   EXPECT_EQ(ListSquares(WHITE), "b1 c1 f1 g1 a1 h1 d1 e1");
 }
 
@@ -104,29 +105,29 @@ TEST_F(FenTest, ReadsCastlingEnPassantAndClockFields) {
   };
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(c.fen));
-    EXPECT_EQ(stateStack[0].castling, c.castling);
-    EXPECT_EQ(stateStack[0].epFile, c.epFile);
-    EXPECT_EQ(reversibleMoves, c.reversible);
-    EXPECT_EQ(wtm, c.side);
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    EXPECT_EQ(pos.stateStack[0].castling, c.castling);
+    EXPECT_EQ(pos.stateStack[0].epFile, c.epFile);
+    EXPECT_EQ(pos.reversibleMoves, c.reversible);
+    EXPECT_EQ(pos.wtm, c.side);
     std::string why;
-    EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+    EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
   }
 }
 
 TEST_F(FenTest, BoardFieldOddities) {
   // A digit may run past the h-file; the next character starts the next rank.
-  ASSERT_TRUE(SetupPosition("k8K7/8/8/8/8/8/8 w - - 0 1"));
-  EXPECT_EQ(FenString(), "k7/K7/8/8/8/8/8/8 w - - 0 1");
+  ASSERT_TRUE(SetupPosition(pos, "k8K7/8/8/8/8/8/8 w - - 0 1"));
+  EXPECT_EQ(FenString(pos), "k7/K7/8/8/8/8/8/8 w - - 0 1");
   // A complete rank needs no '/', and '/' only goes back to the a-file.
-  ASSERT_TRUE(SetupPosition("8888888/8 w - - 0 1"));
-  EXPECT_EQ(material.pieces[WHITE] + material.pieces[BLACK], 0);
+  ASSERT_TRUE(SetupPosition(pos, "8888888/8 w - - 0 1"));
+  EXPECT_EQ(pos.material.pieces[WHITE] + pos.material.pieces[BLACK], 0);
 }
 
 TEST_F(FenTest, RejectedTextsLeaveThePositionAsItWas) {
-  ASSERT_TRUE(SetupPosition("4k3/8/8/8/3pP3/8/8/4K3 b - e3 12 40"));
-  const std::string before = FenString();
-  const uint64_t key = hashKey;
+  ASSERT_TRUE(SetupPosition(pos, "4k3/8/8/8/3pP3/8/8/4K3 b - e3 12 40"));
+  const std::string before = FenString(pos);
+  const uint64_t key = pos.hashKey;
   const char* rejected[] = {
       "",
       "8/8/8/8/8/8/8",                                             // board incomplete
@@ -144,30 +145,30 @@ TEST_F(FenTest, RejectedTextsLeaveThePositionAsItWas) {
   };
   for (const char* text : rejected) {
     SCOPED_TRACE(text);
-    EXPECT_FALSE(SetupPosition(text));
-    EXPECT_EQ(FenString(), before);
-    EXPECT_EQ(hashKey, key);
-    EXPECT_EQ(stateStack[0].epFile, 5);
+    EXPECT_FALSE(SetupPosition(pos, text));
+    EXPECT_EQ(FenString(pos), before);
+    EXPECT_EQ(pos.hashKey, key);
+    EXPECT_EQ(pos.stateStack[0].epFile, 5);
     std::string why;
-    EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+    EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
   }
 }
 
 TEST_F(FenTest, EmptyBoardAndCrowdedBoardsAreAccepted) {
-  ASSERT_TRUE(SetupPosition("8/8/8/8/8/8/8/8 w - - 0 1"));
-  EXPECT_EQ(pieceLists[WHITE].count, 0);
-  EXPECT_EQ(kingIter[WHITE].index, 0);
+  ASSERT_TRUE(SetupPosition(pos, "8/8/8/8/8/8/8/8 w - - 0 1"));
+  EXPECT_EQ(pos.pieceLists[WHITE].count, 0);
+  EXPECT_EQ(pos.kingIter[WHITE].index, 0);
   // 40 white pieces: the list holds 32, the tallies and the board all 40.
-  ASSERT_TRUE(SetupPosition("QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/8/8/k6K w - - 0 1"));
-  EXPECT_EQ(pieceLists[WHITE].count, 32);
-  EXPECT_EQ(material.pieces[WHITE], 41);
+  ASSERT_TRUE(SetupPosition(pos, "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/8/8/k6K w - - 0 1"));
+  EXPECT_EQ(pos.pieceLists[WHITE].count, 32);
+  EXPECT_EQ(pos.material.pieces[WHITE], 41);
   std::string why;
-  EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+  EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
 }
 
 TEST_F(FenTest, FullMoveNumberComesFromGameMoves) {
-  gameMoves = 3;
-  EXPECT_EQ(FenString(), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 2");
+  pos.gameMoves = 3;
+  EXPECT_EQ(FenString(pos), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 2");
 }
 
 }  // namespace

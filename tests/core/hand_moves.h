@@ -4,6 +4,7 @@
 
 #include "core/position.h"
 #include "core/types.h"
+#include "test_state.h"
 
 inline Square SquareNamed(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
 
@@ -11,7 +12,7 @@ inline Square SquareNamed(const char* name) { return MakeSquare(name[0] - 'a', n
 // Index 0 (no such entry) is left for the caller to reject.
 inline Move HandMove(const char* text, unsigned flags) {
   const Square from = SquareNamed(text), to = SquareNamed(text + 2);
-  const PieceList& list = pieceLists[wtm];
+  const PieceList& list = pos.pieceLists[pos.wtm];
   int i = list.First();
   while (i != 0 && list.square[i] != from) i = list.next[i];
   return MakeMoveWord(to, i, flags);

@@ -2,9 +2,10 @@
 
 #include "control/session.h"
 #include "core/zobrist.h"
+#include "test_state.h"
 
 TEST(Keys, InitialPositionKey) {
-  NewGame();
-  EXPECT_EQ(hashKey, 0x94984026b52ec8f6ULL);
+  NewGame(w, pos);
+  EXPECT_EQ(pos.hashKey, 0x94984026b52ec8f6ULL);
   EXPECT_EQ(pieceKeys[0], 0xd091bb5c22ae9ef6ULL);
 }

@@ -15,6 +15,7 @@
 #include "core/snapshot.h"
 #include "core/zobrist.h"
 #include "eval/psq.h"
+#include "test_state.h"
 
 namespace {
 
@@ -22,13 +23,13 @@ constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w
 constexpr unsigned CAP = MOVE_CAPTURE;
 constexpr unsigned EP = MOVE_CAPTURE | MOVE_EN_PASSANT;
 
-std::string Placement() { return FenString().substr(0, FenString().find(' ')); }
+std::string Placement() { return FenString(pos).substr(0, FenString(pos).find(' ')); }
 
 // The position equals the snapshot in everything that describes it. The
 // records of deeper plies and their key-history slots are scratch that the
 // next move overwrites, so they are not compared.
 ::testing::AssertionResult SameAsSnapshot(const PositionSnapshot& s) {
-  const char* what = PositionDifference(position, s);
+  const char* what = PositionDifference(pos, s);
   if (what) return ::testing::AssertionFailure() << what << " differs";
   return ::testing::AssertionSuccess();
 }
@@ -37,12 +38,12 @@ std::string Placement() { return FenString().substr(0, FenString().find(' ')); }
 // a square holding its colour's piece, and end at the sentinel's last.
 ::testing::AssertionResult ListsHold() {
   for (int c = 0; c < 2; c++) {
-    const PieceList& list = pieceLists[c];
+    const PieceList& list = pos.pieceLists[c];
     int linked = 0, prev = 0;
     for (int i = list.First(); i != 0; i = list.next[i]) {
       if (++linked > list.count || list.prev[i] != prev)
         return ::testing::AssertionFailure() << "links of list " << c;
-      if (board[list.square[i]] == EMPTY || ColourOf(board[list.square[i]]) != c)
+      if (pos.board[list.square[i]] == EMPTY || ColourOf(pos.board[list.square[i]]) != c)
         return ::testing::AssertionFailure() << "entry without its piece in list " << c;
       prev = i;
     }
@@ -53,11 +54,11 @@ std::string Placement() { return FenString().substr(0, FenString().find(' ')); }
 }
 
 ::testing::AssertionResult EvalSumsAgree() {
-  const int16_t opening = valOpn, endgame = valEnd;
-  ComputeEvalSums();
-  const int16_t fullOpn = valOpn, fullEnd = valEnd;
-  valOpn = opening;
-  valEnd = endgame;
+  const int16_t opening = pos.valOpn, endgame = pos.valEnd;
+  ComputeEvalSums(pos);
+  const int16_t fullOpn = pos.valOpn, fullEnd = pos.valEnd;
+  pos.valOpn = opening;
+  pos.valEnd = endgame;
   if (opening != fullOpn || endgame != fullEnd)
     return ::testing::AssertionFailure() << "incremental " << opening << "/" << endgame
                                          << ", from scratch " << fullOpn << "/" << fullEnd;
@@ -69,7 +70,7 @@ std::string Placement() { return FenString().substr(0, FenString().find(' ')); }
 // the position exactly.
 class MakeMoveTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(); }
+  void SetUp() override { NewGame(w, pos); }
 
   // whole = false for kingless positions whose king entry may have been
   // captured: the consistency check then rightly complains about that.
@@ -77,17 +78,17 @@ class MakeMoveTest : public ::testing::Test {
     SCOPED_TRACE(text);
     const Move move = HandMove(text, flags);
     ASSERT_NE(MoveIndex(move), 0) << "no listed piece on the origin";
-    stateStack[ply].savedValOpn = valOpn;
-    stateStack[ply].savedValEnd = valEnd;
-    made_.push_back({move, std::make_unique<PositionSnapshot>(), valOpn, valEnd});
-    SavePosition(*made_.back().before);
-    MakeMove(move);
-    FastEvalUpdate(move);
-    EXPECT_EQ(hashKey, CalcHashKey());
+    pos.stateStack[pos.ply].savedValOpn = pos.valOpn;
+    pos.stateStack[pos.ply].savedValEnd = pos.valEnd;
+    made_.push_back({move, std::make_unique<PositionSnapshot>(), pos.valOpn, pos.valEnd});
+    SavePosition(pos, *made_.back().before);
+    MakeMove(pos, move);
+    FastEvalUpdate(pos, move);
+    EXPECT_EQ(pos.hashKey, CalcHashKey(pos));
     EXPECT_TRUE(ListsHold());
     if (whole) {
       std::string why;
-      EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+      EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
     }
     EXPECT_TRUE(EvalSumsAgree());
   }
@@ -95,10 +96,10 @@ class MakeMoveTest : public ::testing::Test {
   void TakeBackAll() {
     while (!made_.empty()) {
       const Made& m = made_.back();
-      UnmakeMove(m.move);
+      UnmakeMove(pos, m.move);
       EXPECT_TRUE(SameAsSnapshot(*m.before)) << "taking back move " << made_.size();
-      EXPECT_EQ(valOpn, m.valOpn);
-      EXPECT_EQ(valEnd, m.valEnd);
+      EXPECT_EQ(pos.valOpn, m.valOpn);
+      EXPECT_EQ(pos.valEnd, m.valEnd);
       made_.pop_back();
     }
   }
@@ -161,32 +162,32 @@ TEST_F(MakeMoveTest, SingleMovesAndTheirTakeBacks) {
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
-    ASSERT_TRUE(SetupPosition(c.fen));
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
     Play(c.move, c.flags);
     EXPECT_EQ(Placement(), c.placement);
-    EXPECT_EQ(stateStack[ply].castling, c.castling);
-    EXPECT_EQ(stateStack[ply].epFile, c.epFile);
-    EXPECT_EQ(reversibleMoves, c.reversible);
+    EXPECT_EQ(pos.stateStack[pos.ply].castling, c.castling);
+    EXPECT_EQ(pos.stateStack[pos.ply].epFile, c.epFile);
+    EXPECT_EQ(pos.reversibleMoves, c.reversible);
     TakeBackAll();
   }
 }
 
 TEST_F(MakeMoveTest, KeyAfterE2E4) {
   Play("e2e4", 0);
-  EXPECT_EQ(hashKey, 0x11c219a6d6579b65ULL);
-  EXPECT_EQ(keyHistory[KEY_HISTORY_PLY0 + 1], 0x94984026b52ec8f6ULL);
+  EXPECT_EQ(pos.hashKey, 0x11c219a6d6579b65ULL);
+  EXPECT_EQ(pos.keyHistory[KEY_HISTORY_PLY0 + 1], 0x94984026b52ec8f6ULL);
   TakeBackAll();
 }
 
 TEST_F(MakeMoveTest, PromotedEntryStandsJustBeforeTheKing) {
-  ASSERT_TRUE(SetupPosition("r3k3/1P6/8/8/8/8/8/R2QK3 w - - 0 1"));
+  ASSERT_TRUE(SetupPosition(pos, "r3k3/1P6/8/8/8/8/8/R2QK3 w - - 0 1"));
   const int pawn = MoveIndex(HandMove("b7a8", 0));
   Play("b7a8", CAP | PROMO_KNIGHT);
-  const PieceList& white = pieceLists[WHITE];
-  EXPECT_EQ(white.prev[kingIter[WHITE].index], pawn);
+  const PieceList& white = pos.pieceLists[WHITE];
+  EXPECT_EQ(white.prev[pos.kingIter[WHITE].index], pawn);
   EXPECT_EQ(white.square[white.prev[pawn]], SQ_D1);  // behind the queen
-  EXPECT_EQ(material.weight[WHITE], 6 + 12 + 4);
-  EXPECT_EQ(material.weight[BLACK], 0);
+  EXPECT_EQ(pos.material.weight[WHITE], 6 + 12 + 4);
+  EXPECT_EQ(pos.material.weight[BLACK], 0);
   TakeBackAll();
 }
 
@@ -225,7 +226,7 @@ TEST_F(MakeMoveTest, GameLineAndItsTakeBack) {
 // The state stack ends at ply 99: the deepest make starts at ply 98.
 TEST_F(MakeMoveTest, DeepestPly) {
   const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
-  for (int i = 0; ply < STATE_PLY_MAX; i++) Play(shuffle[i % 4], 0);
+  for (int i = 0; pos.ply < STATE_PLY_MAX; i++) Play(shuffle[i % 4], 0);
   TakeBackAll();
 }
 
@@ -243,16 +244,16 @@ TEST_F(MakeMoveTest, PiecesBeyondTheListsCapacity) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(c.fen));
-    ASSERT_EQ(pieceLists[BLACK].used, PieceList::MAX_PIECES);
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    ASSERT_EQ(pos.pieceLists[BLACK].used, PieceList::MAX_PIECES);
     Play(c.move, c.flags);
     if (c.flags & MOVE_CAPTURE) {
-      EXPECT_EQ(stateStack[ply].capturedIndex, 0);
-      EXPECT_EQ(material.pieces[BLACK], 32);
+      EXPECT_EQ(pos.stateStack[pos.ply].capturedIndex, 0);
+      EXPECT_EQ(pos.material.pieces[BLACK], 32);
     } else {
-      EXPECT_EQ(stateStack[ply].castleRookIndex, 0);
+      EXPECT_EQ(pos.stateStack[pos.ply].castleRookIndex, 0);
     }
-    EXPECT_EQ(pieceLists[BLACK].count, PieceList::MAX_PIECES);
+    EXPECT_EQ(pos.pieceLists[BLACK].count, PieceList::MAX_PIECES);
     TakeBackAll();
   }
 }
@@ -273,7 +274,7 @@ TEST_F(MakeMoveTest, PromotionsWithoutAKing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(c.fen));
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
     bool kingEntryTaken = false;
     for (const char* text : c.moves) {
       const std::string move(text, 4);
@@ -284,8 +285,8 @@ TEST_F(MakeMoveTest, PromotionsWithoutAKing) {
         case 'r': flags = PROMO_ROOK; break;
         case 'x': flags = CAP; break;
       }
-      const KingIter& theirs = kingIter[1 - wtm];
-      if (flags == CAP && theirs.index != 0 && theirs.KingSquare() == SquareNamed(text + 2))
+      const KingIter& theirs = pos.kingIter[1 - pos.wtm];
+      if (flags == CAP && theirs.index != 0 && pos.pieceLists[1 - pos.wtm].square[theirs.index] == SquareNamed(text + 2))
         kingEntryTaken = true;
       Play(move.c_str(), flags, !kingEntryTaken);
     }
@@ -300,32 +301,32 @@ TEST_F(MakeMoveTest, NullMoveAndItsTakeBack) {
                         "4k3/8/8/8/3pP3/8/8/4K3 b - e3 6 1"};
   for (const char* fen : fens) {
     SCOPED_TRACE(fen);
-    ASSERT_TRUE(SetupPosition(fen));
+    ASSERT_TRUE(SetupPosition(pos, fen));
     PositionSnapshot before;
-    SavePosition(before);
-    const uint16_t reversible = reversibleMoves;
-    const Square to = stateStack[ply].to;
-    const uint8_t epFile = stateStack[ply].epFile;
-    reversibleMoves = 0;
-    MakeNullMove();
-    if (epFile != 0) hashKey = CalcHashKey();
-    EXPECT_EQ(wtm, WHITE);
-    EXPECT_EQ(ply, 1);
-    EXPECT_EQ(stateStack[0].to, NULL_MOVE_TO);
-    EXPECT_EQ(stateStack[1].epFile, 0);
-    EXPECT_EQ(stateStack[1].castling, stateStack[0].castling);
+    SavePosition(pos, before);
+    const uint16_t reversible = pos.reversibleMoves;
+    const Square to = pos.stateStack[pos.ply].to;
+    const uint8_t epFile = pos.stateStack[pos.ply].epFile;
+    pos.reversibleMoves = 0;
+    MakeNullMove(pos);
+    if (epFile != 0) pos.hashKey = CalcHashKey(pos);
+    EXPECT_EQ(pos.wtm, WHITE);
+    EXPECT_EQ(pos.ply, 1);
+    EXPECT_EQ(pos.stateStack[0].to, NULL_MOVE_TO);
+    EXPECT_EQ(pos.stateStack[1].epFile, 0);
+    EXPECT_EQ(pos.stateStack[1].castling, pos.stateStack[0].castling);
     std::string why;
-    EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+    EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
     if (epFile == 0) {
-      EXPECT_EQ(hashKey, ~before.hashKey);
+      EXPECT_EQ(pos.hashKey, ~before.hashKey);
     }
-    EXPECT_EQ(keyHistory[KEY_HISTORY_PLY0 + 1], ~before.hashKey);
+    EXPECT_EQ(pos.keyHistory[KEY_HISTORY_PLY0 + 1], ~before.hashKey);
 
-    UnmakeNullMove();
-    reversibleMoves = reversible;
-    stateStack[ply].to = to;
-    stateStack[ply].epFile = epFile;
-    if (epFile != 0) hashKey = CalcHashKey();
+    UnmakeNullMove(pos);
+    pos.reversibleMoves = reversible;
+    pos.stateStack[pos.ply].to = to;
+    pos.stateStack[pos.ply].epFile = epFile;
+    if (epFile != 0) pos.hashKey = CalcHashKey(pos);
     EXPECT_TRUE(SameAsSnapshot(before));
   }
 }

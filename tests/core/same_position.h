@@ -7,13 +7,14 @@
 
 #include "core/consistency.h"
 #include "core/snapshot.h"
+#include "test_state.h"
 
 // Member by member, scratch above the current ply aside; then the whole
 // consistency check.
 inline ::testing::AssertionResult PositionIs(const PositionSnapshot& want) {
-  const char* differs = PositionDifference(position, want);
+  const char* differs = PositionDifference(pos, want);
   if (differs) return ::testing::AssertionFailure() << "position changed: " << differs;
   std::string why;
-  if (!PositionIsConsistent(&why)) return ::testing::AssertionFailure() << "inconsistent: " << why;
+  if (!PositionIsConsistent(pos, &why)) return ::testing::AssertionFailure() << "inconsistent: " << why;
   return ::testing::AssertionSuccess();
 }

@@ -13,6 +13,7 @@
 #include "core/fen.h"
 #include "core/position.h"
 #include "eval/psq.h"
+#include "test_state.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ std::string MirrorFen(const std::string& fen) {
 
 class EvalTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(); }
-  void TearDown() override { ply = 0; }
+  void SetUp() override { NewGame(w, pos); }
+  void TearDown() override { pos.ply = 0; }
 };
 
 TEST_F(EvalTest, MirrorFenSwapsColoursAndFlipsTheBoard) {
@@ -89,12 +90,12 @@ TEST_F(EvalTest, ValuesFollowFromTheTerms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(c.fen));
-    int16_t opn = valOpn, end = valEnd;
-    EXPECT_EQ(Eval(), c.eval);
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    int16_t opn = pos.valOpn, end = pos.valEnd;
+    EXPECT_EQ(Eval(pos, w.pawnCache), c.eval);
     // The terms are added to the running sums for the moment only.
-    EXPECT_EQ(valOpn, opn);
-    EXPECT_EQ(valEnd, end);
+    EXPECT_EQ(pos.valOpn, opn);
+    EXPECT_EQ(pos.valEnd, end);
   }
 }
 
@@ -118,23 +119,23 @@ TEST_F(EvalTest, FiftyMoveCounterScalesTowardsZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(c.fen));
-    int16_t opn = valOpn, end = valEnd;
-    EXPECT_EQ(Eval(), c.eval);
-    EXPECT_EQ(valOpn, opn);
-    EXPECT_EQ(valEnd, end);
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    int16_t opn = pos.valOpn, end = pos.valEnd;
+    EXPECT_EQ(Eval(pos, w.pawnCache), c.eval);
+    EXPECT_EQ(pos.valOpn, opn);
+    EXPECT_EQ(pos.valEnd, end);
   }
 }
 
 // Reversible moves made inside the search (clock not above the ply) are
 // left to the repetition test and do not scale.
 TEST_F(EvalTest, FiftyMoveScalingOnlyForRunsFromBeforeTheRoot) {
-  ASSERT_TRUE(SetupPosition("4k3/8/8/8/8/8/8/R3K3 w - - 50 1"));
-  for (int p : {49, 50}) stateStack[p] = stateStack[0];
-  ply = 50;
-  EXPECT_EQ(Eval(), -600);
-  ply = 49;
-  EXPECT_EQ(Eval(), -600 * 51 / 101);
+  ASSERT_TRUE(SetupPosition(pos, "4k3/8/8/8/8/8/8/R3K3 w - - 50 1"));
+  for (int p : {49, 50}) pos.stateStack[p] = pos.stateStack[0];
+  pos.ply = 50;
+  EXPECT_EQ(Eval(pos, w.pawnCache), -600);
+  pos.ply = 49;
+  EXPECT_EQ(Eval(pos, w.pawnCache), -600 * 51 / 101);
 }
 
 TEST_F(EvalTest, ColourMirroredPositionsScoreAlike) {
@@ -160,15 +161,15 @@ TEST_F(EvalTest, ColourMirroredPositionsScoreAlike) {
   };
   for (const char* fen : fens) {
     SCOPED_TRACE(fen);
-    ASSERT_TRUE(SetupPosition(fen));
-    int16_t opn = valOpn, end = valEnd;
-    int score = Eval();
+    ASSERT_TRUE(SetupPosition(pos, fen));
+    int16_t opn = pos.valOpn, end = pos.valEnd;
+    int score = Eval(pos, w.pawnCache);
     std::string mirrored = MirrorFen(fen);
     SCOPED_TRACE(mirrored);
-    ASSERT_TRUE(SetupPosition(mirrored.c_str()));
-    EXPECT_EQ(valOpn, -opn);
-    EXPECT_EQ(valEnd, -end);
-    EXPECT_EQ(Eval(), score);
+    ASSERT_TRUE(SetupPosition(pos, mirrored.c_str()));
+    EXPECT_EQ(pos.valOpn, -opn);
+    EXPECT_EQ(pos.valEnd, -end);
+    EXPECT_EQ(Eval(pos, w.pawnCache), score);
   }
 }
 
@@ -190,18 +191,18 @@ TEST_F(EvalTest, BrokenSetUpsStayInsideTheTables) {
   };
   for (const char* fen : fens) {
     SCOPED_TRACE(fen);
-    ASSERT_TRUE(SetupPosition(fen));
+    ASSERT_TRUE(SetupPosition(pos, fen));
     // The list sentinel's square means nothing; it must not pass for a king.
-    pieceLists[BLACK].square[0] = pieceLists[WHITE].square[0] = 0xFF;
-    int16_t opn = valOpn, end = valEnd;
-    Eval();
-    EXPECT_EQ(valOpn, opn);
-    EXPECT_EQ(valEnd, end);
+    pos.pieceLists[BLACK].square[0] = pos.pieceLists[WHITE].square[0] = 0xFF;
+    int16_t opn = pos.valOpn, end = pos.valEnd;
+    Eval(pos, w.pawnCache);
+    EXPECT_EQ(pos.valOpn, opn);
+    EXPECT_EQ(pos.valEnd, end);
     for (int side = 0; side < 2; side++)
-      for (int file = -1; file <= 8; file++) IsPassedFile(file, side);
+      for (int file = -1; file <= 8; file++) IsPassedFile(pos, file, side);
   }
-  ASSERT_TRUE(SetupPosition("8/8/8/8/8/8/8/8 w - - 0 1"));
-  EXPECT_EQ(Eval(), 0);
+  ASSERT_TRUE(SetupPosition(pos, "8/8/8/8/8/8/8/8 w - - 0 1"));
+  EXPECT_EQ(Eval(pos, w.pawnCache), 0);
 }
 
 }  // namespace

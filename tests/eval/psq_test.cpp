@@ -10,6 +10,7 @@
 #include "core/hand_moves.h"
 #include "core/make_move.h"
 #include "core/position.h"
+#include "test_state.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w
 
 class PsqTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(); }
+  void SetUp() override { NewGame(w, pos); }
 };
 
 // Sums worked out by hand from the tables (a black piece reads its row
@@ -39,9 +40,9 @@ TEST_F(PsqTest, SumsFromScratch) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(c.fen));
-    EXPECT_EQ(valOpn, c.opening);
-    EXPECT_EQ(valEnd, c.endgame);
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    EXPECT_EQ(pos.valOpn, c.opening);
+    EXPECT_EQ(pos.valEnd, c.endgame);
   }
 }
 
@@ -67,23 +68,23 @@ TEST_F(PsqTest, FastUpdateOfOneMove) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
-    ASSERT_TRUE(SetupPosition(c.fen));
-    const int16_t opening = valOpn, endgame = valEnd;
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    const int16_t opening = pos.valOpn, endgame = pos.valEnd;
     const Move move = HandMove(c.move, c.flags);
     ASSERT_NE(MoveIndex(move), 0);
-    stateStack[ply].savedValOpn = valOpn;
-    stateStack[ply].savedValEnd = valEnd;
-    MakeMove(move);
-    FastEvalUpdate(move);
-    EXPECT_EQ(valOpn, opening + c.dOpn);
-    EXPECT_EQ(valEnd, endgame + c.dEnd);
-    const int16_t fastOpn = valOpn, fastEnd = valEnd;
-    ComputeEvalSums();
-    EXPECT_EQ(fastOpn, valOpn);
-    EXPECT_EQ(fastEnd, valEnd);
-    UnmakeMove(move);
-    EXPECT_EQ(valOpn, opening);
-    EXPECT_EQ(valEnd, endgame);
+    pos.stateStack[pos.ply].savedValOpn = pos.valOpn;
+    pos.stateStack[pos.ply].savedValEnd = pos.valEnd;
+    MakeMove(pos, move);
+    FastEvalUpdate(pos, move);
+    EXPECT_EQ(pos.valOpn, opening + c.dOpn);
+    EXPECT_EQ(pos.valEnd, endgame + c.dEnd);
+    const int16_t fastOpn = pos.valOpn, fastEnd = pos.valEnd;
+    ComputeEvalSums(pos);
+    EXPECT_EQ(fastOpn, pos.valOpn);
+    EXPECT_EQ(fastEnd, pos.valEnd);
+    UnmakeMove(pos, move);
+    EXPECT_EQ(pos.valOpn, opening);
+    EXPECT_EQ(pos.valEnd, endgame);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/position.h"
 #include "eval/eval.h"
 #include "eval/psq.h"
+#include "test_state.h"
 
 namespace {
 
@@ -16,18 +17,21 @@ struct Delta {
   int opn, end;
 };
 
-Delta TermDelta(void (*term)(int), int colour) {
-  int16_t opn = valOpn, end = valEnd;
-  term(colour);
-  Delta d{valOpn - opn, valEnd - end};
-  valOpn = opn;
-  valEnd = end;
+// A term that adds its colour's part to the running sums.
+using Term = void (*)(Position&, int);
+
+Delta TermDelta(Term term, int colour) {
+  int16_t opn = pos.valOpn, end = pos.valEnd;
+  term(pos, colour);
+  Delta d{pos.valOpn - opn, pos.valEnd - end};
+  pos.valOpn = opn;
+  pos.valEnd = end;
   return d;
 }
 
 class TermTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(); }
+  void SetUp() override { NewGame(w, pos); }
 };
 
 struct TermCase {
@@ -36,9 +40,9 @@ struct TermCase {
   int opn, end;  // the colour's own term; Black's is subtracted from the sums
 };
 
-void ExpectTerm(void (*term)(int), const TermCase& c) {
+void ExpectTerm(Term term, const TermCase& c) {
   SCOPED_TRACE(c.fen);
-  ASSERT_TRUE(SetupPosition(c.fen));
+  ASSERT_TRUE(SetupPosition(pos, c.fen));
   Delta d = TermDelta(term, c.colour);
   int sign = c.colour == WHITE ? 1 : -1;
   EXPECT_EQ(d.opn, sign * c.opn);
@@ -74,7 +78,7 @@ TEST_F(TermTest, PawnStructureChargesFilesAndPaysPassers) {
       {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", WHITE, -10 - 12, -10 + 48},
       {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", BLACK, -10 - 8, -10 + 32},
   };
-  for (const TermCase& c : cases) ExpectTerm(PawnStructure, c);
+  for (const TermCase& c : cases) ExpectTerm([](Position& p, int us) { PawnStructure(p, w.pawnCache, us); }, c);
 }
 
 TEST_F(TermTest, KingShelterGradesTheSquaresInFront) {
@@ -107,8 +111,8 @@ TEST_F(TermTest, KingShelterGradesTheSquaresInFront) {
   };
   for (const ShelterCase& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(c.fen));
-    EXPECT_EQ(KingShelter(c.colour), c.shelter);
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    EXPECT_EQ(KingShelter(pos, c.colour), c.shelter);
   }
 }
 
@@ -185,8 +189,8 @@ TEST_F(TermTest, IsPassedFileLooksOnlyInFrontOnThreeFiles) {
   };
   for (const PassedCase& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(c.fen));
-    EXPECT_EQ(IsPassedFile(c.file, c.side), c.passed) << "file " << c.file;
+    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    EXPECT_EQ(IsPassedFile(pos, c.file, c.side), c.passed) << "file " << c.file;
   }
 }
 

@@ -56,7 +56,7 @@ constexpr int FUZZ_COSTLY_LINES = 12;
 
 [[noreturn]] void Fail(const std::string& what, const std::string& line) {
   std::fprintf(stderr, "\ncommand_fuzz: %s\n  after line: %s\n  position: %s\n", what.c_str(),
-               line.c_str(), FenString().c_str());
+               line.c_str(), FenString(pos).c_str());
   __builtin_trap();
 }
 
@@ -154,12 +154,12 @@ std::string BoundUciGo(const std::string& rest) {
     if (word == "nodes" && (n == 0 || n > FUZZ_MAX_NODES)) value = std::to_string(FUZZ_MAX_NODES);
   }
   // Reading the words twice leaves the settings as reading them once does.
-  ReadUciGo(" " + Joined(words));
+  ReadUciGo(pos, " " + Joined(words));
   if (endless == std::string::npos) endless = words.size();
   const auto insert = [&](const char* word, int value) {
     words.insert(words.begin() + static_cast<long>(endless), {word, std::to_string(value)});
     endless += 2;
-    ReadUciGo(" " + Joined(words));
+    ReadUciGo(pos, " " + Joined(words));
   };
   if (!SearchIsBounded()) insert("depth", FUZZ_MAX_DEPTH);
   if (!SearchIsBounded()) {
@@ -206,11 +206,11 @@ void BoundLimits() {
 // ---- Checks.
 
 bool HasLegalMove() {
-  int king = KingSquareOf(wtm);
-  bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
-  rootCount = 0;
-  PrepareRootMoves(inCheck);
-  return rootCount != 0;
+  int king = KingSquareOf(pos, pos.wtm);
+  bool inCheck = king != NO_KING_SQUARE && Attacked(pos, king, 1 - pos.wtm);
+  w.rootCount = 0;
+  PrepareRootMoves(w, inCheck);
+  return w.rootCount != 0;
 }
 
 // "bestmove X [ponder Y]": X must be legal here (the search does not play
@@ -224,14 +224,14 @@ void CheckBestMove(const std::string& report, const std::string& line) {
     return;
   }
   PositionSnapshot before;
-  SavePosition(before);
-  const int16_t opn = valOpn, end = valEnd;
-  bool bestLegal = ParseMoveText(best.c_str());
+  SavePosition(pos, before);
+  const int16_t opn = pos.valOpn, end = pos.valEnd;
+  bool bestLegal = ParseMoveText(pos, best.c_str());
   bool ponderLegal =
-      ponderWord.empty() || (bestLegal && ponderWord == "ponder" && ParseMoveText(ponder.c_str()));
-  RestorePosition(before);
-  valOpn = opn;
-  valEnd = end;
+      ponderWord.empty() || (bestLegal && ponderWord == "ponder" && ParseMoveText(pos, ponder.c_str()));
+  RestorePosition(pos, before);
+  pos.valOpn = opn;
+  pos.valEnd = end;
   if (!bestLegal || !ponderLegal) Fail("illegal move reported: " + report, line);
 }
 
@@ -246,13 +246,13 @@ void CheckOutput(const std::string& line) {
 
 void CheckPosition(const std::string& line) {
   std::string why;
-  if (!PositionIsConsistent(&why)) Fail("inconsistent position: " + why, line);
-  if (ply != 0) Fail("game position not at ply 0: ply " + std::to_string(ply), line);
-  const int16_t opn = valOpn, end = valEnd;
-  ComputeEvalSums();
-  if (opn != valOpn || end != valEnd)
+  if (!PositionIsConsistent(pos, &why)) Fail("inconsistent position: " + why, line);
+  if (pos.ply != 0) Fail("game position not at ply 0: ply " + std::to_string(pos.ply), line);
+  const int16_t opn = pos.valOpn, end = pos.valEnd;
+  ComputeEvalSums(pos);
+  if (opn != pos.valOpn || end != pos.valEnd)
     Fail("eval sums " + std::to_string(opn) + "/" + std::to_string(end) + ", recomputed " +
-             std::to_string(valOpn) + "/" + std::to_string(valEnd),
+             std::to_string(pos.valOpn) + "/" + std::to_string(pos.valEnd),
          line);
 }
 
@@ -290,7 +290,7 @@ void ResetEngine() {
   ponderOn = false;
   stop = false;
   silentStop = false;
-  NewGame();
+  NewGame(w, pos);
   SetClockDefaults();
   ResizeHash(MIN_HASH_MEGABYTES);
   BoundLimits();

@@ -9,6 +9,7 @@
 #include "control/session.h"
 #include "core/position.h"
 #include "movegen/move_text.h"
+#include "test_state.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ bool Reaches(PieceType type, int from, int to) {
 // Attack by scanning the whole board, independent of the lists and tables.
 bool AttackedByScan(int target, int side) {
   for (int from = 0; from < BOARD_CELLS; from++) {
-    if (!OnBoard(from) || board[from] == EMPTY || ColourOf(board[from]) != side) continue;
-    PieceType type = TypeOf(board[from]);
+    if (!OnBoard(from) || pos.board[from] == EMPTY || ColourOf(pos.board[from]) != side) continue;
+    PieceType type = TypeOf(pos.board[from]);
     int df = FileOf(target) - FileOf(from), dr = RankOf(target) - RankOf(from);
     if (type == PAWN) {
       if (std::abs(df) == 1 && dr == (side == WHITE ? 1 : -1)) return true;
@@ -45,7 +46,7 @@ bool AttackedByScan(int target, int side) {
     if (type == KING || type == KNIGHT) return true;
     int step = Sign(df) + RANK_STEP * Sign(dr);
     int sq = from + step;
-    while (sq != target && board[sq] == EMPTY) sq += step;
+    while (sq != target && pos.board[sq] == EMPTY) sq += step;
     if (sq == target) return true;
   }
   return false;
@@ -53,7 +54,7 @@ bool AttackedByScan(int target, int side) {
 
 class AttacksTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(); }
+  void SetUp() override { NewGame(w, pos); }
 };
 
 TEST_F(AttacksTest, DifferenceTablesMatchTheGeometryOfEverySquarePair) {
@@ -80,12 +81,12 @@ TEST_F(AttacksTest, DifferenceTablesMatchTheGeometryOfEverySquarePair) {
 
 TEST_F(AttacksTest, PathClearLooksOnlyStrictlyBetween) {
   SetFen("4k3/8/8/8/8/8/8/R2n3K w - - 0 1");
-  EXPECT_TRUE(PathClear(SQ_A1, MakeSquare(3, 0)));   // blocker is the target
-  EXPECT_FALSE(PathClear(SQ_A1, MakeSquare(4, 0)));  // d1 in between
-  EXPECT_FALSE(PathClear(MakeSquare(4, 0), SQ_A1));  // either direction
-  EXPECT_TRUE(PathClear(SQ_A1, MakeSquare(1, 0)));   // neighbours
-  EXPECT_TRUE(PathClear(SQ_A1, SQ_A8));
-  EXPECT_TRUE(PathClear(SQ_A1, MakeSquare(2, 1)));  // no common line
+  EXPECT_TRUE(PathClear(pos, SQ_A1, MakeSquare(3, 0)));   // blocker is the target
+  EXPECT_FALSE(PathClear(pos, SQ_A1, MakeSquare(4, 0)));  // d1 in between
+  EXPECT_FALSE(PathClear(pos, MakeSquare(4, 0), SQ_A1));  // either direction
+  EXPECT_TRUE(PathClear(pos, SQ_A1, MakeSquare(1, 0)));   // neighbours
+  EXPECT_TRUE(PathClear(pos, SQ_A1, SQ_A8));
+  EXPECT_TRUE(PathClear(pos, SQ_A1, MakeSquare(2, 1)));  // no common line
 }
 
 // Every square, both sides, in positions of all kinds: the tables and the
@@ -105,7 +106,7 @@ TEST_F(AttacksTest, AttackedAgreesWithABoardScan) {
     for (int sq = 0; sq < 0x78; sq++) {
       if (!OnBoard(sq)) continue;
       for (int side : {BLACK, WHITE})
-        ASSERT_EQ(Attacked(sq, side), AttackedByScan(sq, side))
+        ASSERT_EQ(Attacked(pos, sq, side), AttackedByScan(sq, side))
             << fen << " square " << SquareText(sq) << " side " << side;
     }
   }
@@ -148,7 +149,7 @@ TEST_F(AttacksTest, AttackedEdgeCases) {
   for (const Case& c : cases) {
     SetFen(c.fen);
     int sq = MakeSquare(c.square[0] - 'a', c.square[1] - '1');
-    EXPECT_EQ(Attacked(sq, c.side), c.attacked) << c.fen << " " << c.square;
+    EXPECT_EQ(Attacked(pos, sq, c.side), c.attacked) << c.fen << " " << c.square;
   }
 }
 
@@ -156,8 +157,8 @@ TEST_F(AttacksTest, OffBoardSquaresAreAttackedByNobody) {
   SetFen("qqqqqqqq/8/8/8/8/8/8/QQQQQQQQ w - - 0 1");
   for (int sq = 0; sq < 256; sq++) {
     if (OnBoard(sq)) continue;
-    EXPECT_FALSE(Attacked(sq, WHITE)) << sq;
-    EXPECT_FALSE(Attacked(sq, BLACK)) << sq;
+    EXPECT_FALSE(Attacked(pos, sq, WHITE)) << sq;
+    EXPECT_FALSE(Attacked(pos, sq, BLACK)) << sq;
   }
 }
 
@@ -183,7 +184,7 @@ TEST_F(AttacksTest, LineSafeFindsOnlyTheSliderOfTheLine) {
   for (const Case& c : cases) {
     SetFen(c.fen);
     int origin = MakeSquare(c.origin[0] - 'a', c.origin[1] - '1');
-    EXPECT_EQ(LineSafe(origin, SQ_E1, c.lineKind), c.safe) << c.fen;
+    EXPECT_EQ(LineSafe(pos, origin, SQ_E1, c.lineKind), c.safe) << c.fen;
   }
 }
 
@@ -208,7 +209,7 @@ TEST_F(AttacksTest, CheckEndingTargetsAreTheCheckerAndItsLine) {
   };
   for (const Case& c : cases) {
     SetFen(c.fen);
-    const Bitboard targets = CheckEndingTargets(SQ_E1, BLACK);
+    const Bitboard targets = CheckEndingTargets(pos, SQ_E1, BLACK);
     std::string text;
     if (targets == ALL_SQUARES) {
       text = "all";
@@ -225,15 +226,15 @@ TEST_F(AttacksTest, CheckEndingTargetsAreTheCheckerAndItsLine) {
 }
 
 TEST_F(AttacksTest, KingSquareOfASideWithoutAKing) {
-  EXPECT_EQ(KingSquareOf(WHITE), SQ_E1);
-  EXPECT_EQ(KingSquareOf(BLACK), SQ_E8);
+  EXPECT_EQ(KingSquareOf(pos, WHITE), SQ_E1);
+  EXPECT_EQ(KingSquareOf(pos, BLACK), SQ_E8);
   SetFen("8/8/8/8/8/8/8/8 w - - 0 1");
-  EXPECT_EQ(KingSquareOf(WHITE), NO_KING_SQUARE);
-  EXPECT_EQ(KingSquareOf(BLACK), NO_KING_SQUARE);
+  EXPECT_EQ(KingSquareOf(pos, WHITE), NO_KING_SQUARE);
+  EXPECT_EQ(KingSquareOf(pos, BLACK), NO_KING_SQUARE);
   // The last entry is then the most valuable piece, not a king.
   SetFen("3qk3/8/8/8/8/8/8/3Q4 w - - 0 1");
-  EXPECT_EQ(KingSquareOf(WHITE), NO_KING_SQUARE);
-  EXPECT_EQ(KingSquareOf(BLACK), SQ_E8);
+  EXPECT_EQ(KingSquareOf(pos, WHITE), NO_KING_SQUARE);
+  EXPECT_EQ(KingSquareOf(pos, BLACK), SQ_E8);
 }
 
 }  // namespace

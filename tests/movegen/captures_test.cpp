@@ -16,6 +16,7 @@
 #include "movegen/epd.h"
 #include "movegen/move_text.h"
 #include "movegen/movegen.h"
+#include "test_state.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ bool InQuiescenceSet(Move move) {
 // of moves leading to it and both lists.
 std::string Walk(int depth, const std::string& line) {
   MoveList all, captures;
-  const int count = GenerateMoves(all);
-  const int captured = GenerateCaptures(captures);
+  const int count = GenerateMoves(pos, all);
+  const int captured = GenerateCaptures(pos, captures);
   Move expected[MAX_MOVES];
   int want = 0;
   for (int k = 0; k < count; k++)
@@ -45,13 +46,13 @@ std::string Walk(int depth, const std::string& line) {
     return line + ": captures \"" + MovesText(captures, captured) + "\", the full list's \"" +
            MovesText(expected, want) + "\"";
   if (depth == 0) return "";
-  const bool inCheck = SideToMoveInCheck();
+  const bool inCheck = SideToMoveInCheck(pos);
   for (int k = 0; k < count; k++) {
     const Move move = all[k];
     const std::string here = line + " " + MoveText(move);
-    MakeMove(move);
-    std::string deeper = MoveIsLegal(move, inCheck) ? Walk(depth - 1, here) : "";
-    UnmakeMove(move);
+    MakeMove(pos, move);
+    std::string deeper = MoveIsLegal(pos, move, inCheck) ? Walk(depth - 1, here) : "";
+    UnmakeMove(pos, move);
     if (!deeper.empty()) return deeper;
   }
   return "";
@@ -61,7 +62,7 @@ class CapturesWalkTest : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(CapturesWalkTest, TheFullListsCapturesInItsOrder) {
   const PerftCase& c = PerftSuite()[GetParam()];
-  NewGame();
+  NewGame(w, pos);
   SetFen(c.fen);
   EXPECT_EQ(Walk(DepthWithin(c, WALK_BUDGET), c.name + ":"), "");
 }
@@ -81,7 +82,7 @@ TEST(CapturesCrowdedTest, TheFullListsCapturesInItsOrder) {
       "rrrrk1nn/PPPPPPPP/8/8/8/8/pppppppp/NNRRK1BB w - - 0 1",
   };
   for (const char* fen : crowded) {
-    NewGame();
+    NewGame(w, pos);
     SetFen(fen);
     EXPECT_EQ(Walk(2, fen), "");
   }

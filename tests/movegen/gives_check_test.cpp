@@ -13,6 +13,7 @@
 #include "movegen/attacks.h"
 #include "movegen/move_text.h"
 #include "movegen/movegen.h"
+#include "test_state.h"
 
 namespace {
 
@@ -47,33 +48,33 @@ const CheckCase CASES[] = {
 
 class GivesCheckTest : public ::testing::TestWithParam<CheckCase> {
  protected:
-  void SetUp() override { NewGame(); }
+  void SetUp() override { NewGame(w, pos); }
 };
 
 TEST_P(GivesCheckTest, AgreesWithTheAttackTest) {
   const CheckCase& c = GetParam();
   SetFen(c.fen);
   MoveList list;
-  const int count = GenerateMoves(list);
+  const int count = GenerateMoves(pos, list);
   Move move = MOVE_NONE;
   for (int k = 0; k < count; k++)
     if (MoveText(list[k]) == c.move) move = list[k];
   ASSERT_NE(move, MOVE_NONE) << c.fen << " has no move " << c.move;
-  MakeMove(move);
-  EXPECT_EQ(SideToMoveInCheck(), c.checks) << c.fen << " " << c.move;
-  EXPECT_EQ(MoveGaveCheck(move), c.checks) << c.fen << " " << c.move;
-  UnmakeMove(move);
+  MakeMove(pos, move);
+  EXPECT_EQ(SideToMoveInCheck(pos), c.checks) << c.fen << " " << c.move;
+  EXPECT_EQ(MoveGaveCheck(pos, move), c.checks) << c.fen << " " << c.move;
+  UnmakeMove(pos, move);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, GivesCheckTest, ::testing::ValuesIn(CASES));
 
 TEST(EveryPieceListedTest, FalseOnlyWhenAColourOutgrowsItsList) {
-  NewGame();
+  NewGame(w, pos);
   SetFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
-  EXPECT_TRUE(EveryPieceListed());
+  EXPECT_TRUE(EveryPieceListed(pos));
   // 33 white pieces: one more than a list holds.
   SetFen("QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/Q7/8/8/k6K w - - 0 1");
-  EXPECT_FALSE(EveryPieceListed());
+  EXPECT_FALSE(EveryPieceListed(pos));
 }
 
 }  // namespace

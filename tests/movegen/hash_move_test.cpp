@@ -9,6 +9,7 @@
 #include "core/position.h"
 #include "movegen/move_text.h"
 #include "movegen/movegen.h"
+#include "test_state.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr Move LOW_BYTES = 0x00FFFFFF;
 
 class HashMoveTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(); }
+  void SetUp() override { NewGame(w, pos); }
 };
 
 // Every word a table slot could hold (any destination, index up to past the
@@ -38,16 +39,16 @@ TEST_F(HashMoveTest, AcceptsExactlyTheGeneratedMoves) {
   for (const char* fen : fens) {
     SetFen(fen);
     MoveList list;
-    int count = GenerateMoves(list);
+    int count = GenerateMoves(pos, list);
     std::vector<bool> generated(LOW_BYTES + 1);
     for (int k = 0; k < count; k++) generated[list[k]] = true;
     int accepted = 0;
-    for (int index = 0; index <= pieceLists[wtm].used + 1; index++) {
+    for (int index = 0; index <= pos.pieceLists[pos.wtm].used + 1; index++) {
       for (int to : targets) {
         for (unsigned flags = 0; flags < 256; flags++) {
           if (flags & FLAG_BIT_3) continue;
           Move move = MakeMoveWord(to, index, flags);
-          bool valid = HashMoveValid(move | (0xA5u << 24), wtm);
+          bool valid = HashMoveValid(pos, move | (0xA5u << 24), pos.wtm);
           ASSERT_EQ(valid, generated[move]) << fen << ": " << MoveText(move) << " flags " << flags;
           accepted += valid;
         }
@@ -56,8 +57,8 @@ TEST_F(HashMoveTest, AcceptsExactlyTheGeneratedMoves) {
     EXPECT_EQ(accepted, count) << fen;
     for (int k = 0; k < count; k++) {
       // The unused flag bit and an index byte past any list are rejected.
-      EXPECT_FALSE(HashMoveValid(list[k] | (FLAG_BIT_3 << 16), wtm)) << MoveText(list[k]);
-      EXPECT_FALSE(HashMoveValid((list[k] & ~0xFF00u) | (0xFFu << 8), wtm));
+      EXPECT_FALSE(HashMoveValid(pos, list[k] | (FLAG_BIT_3 << 16), pos.wtm)) << MoveText(list[k]);
+      EXPECT_FALSE(HashMoveValid(pos, (list[k] & ~0xFF00u) | (0xFFu << 8), pos.wtm));
     }
   }
 }
@@ -65,19 +66,19 @@ TEST_F(HashMoveTest, AcceptsExactlyTheGeneratedMoves) {
 TEST_F(HashMoveTest, RejectsMovesThePositionNoLongerFits) {
   SetFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   MoveList list;
-  int count = GenerateMoves(list);
+  int count = GenerateMoves(pos, list);
   Move rookUp = 0;
   for (int k = 0; k < count; k++)
     if (MoveText(list[k]) == "a1a8") rookUp = list[k];
   ASSERT_NE(rookUp, 0u);
-  EXPECT_TRUE(HashMoveValid(rookUp, WHITE));
+  EXPECT_TRUE(HashMoveValid(pos, rookUp, WHITE));
   // The same list index for the rook, its path now blocked.
   SetFen("4k3/8/8/8/P7/8/8/R3K3 w - - 0 1");
-  EXPECT_FALSE(HashMoveValid(rookUp, WHITE));
+  EXPECT_FALSE(HashMoveValid(pos, rookUp, WHITE));
   // The other side's list, and an empty slot.
-  EXPECT_FALSE(HashMoveValid(rookUp, BLACK));
-  EXPECT_FALSE(HashMoveValid(rookUp | (MOVE_NO_FLAGS_SLOT << 16), WHITE));
-  EXPECT_FALSE(HashMoveValid(LOW_BYTES, WHITE));
+  EXPECT_FALSE(HashMoveValid(pos, rookUp, BLACK));
+  EXPECT_FALSE(HashMoveValid(pos, rookUp | (MOVE_NO_FLAGS_SLOT << 16), WHITE));
+  EXPECT_FALSE(HashMoveValid(pos, LOW_BYTES, WHITE));
 }
 
 }  // namespace

@@ -9,12 +9,13 @@
 #include "movegen/attacks.h"
 #include "movegen/move_text.h"
 #include "movegen/movegen.h"
+#include "test_state.h"
 
 namespace {
 
 class LegalityTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(); }
+  void SetUp() override { NewGame(w, pos); }
 };
 
 // Each move is found by its text, made, tested and taken back, as perft and
@@ -53,15 +54,15 @@ TEST_F(LegalityTest, MoveIsLegalAfterTheMove) {
   for (const Case& c : cases) {
     SetFen(c.fen);
     MoveList list;
-    int count = GenerateMoves(list);
+    int count = GenerateMoves(pos, list);
     const Move* found =
         std::find_if(list, list + count, [&](Move m) { return MoveText(m) == c.move; });
     ASSERT_NE(found, list + count) << c.fen << " " << c.move;
-    int king = KingSquareOf(wtm);
-    bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
-    MakeMove(*found);
-    EXPECT_EQ(MoveIsLegal(*found, inCheck), c.legal) << c.fen << " " << c.move;
-    UnmakeMove(*found);
+    int king = KingSquareOf(pos, pos.wtm);
+    bool inCheck = king != NO_KING_SQUARE && Attacked(pos, king, 1 - pos.wtm);
+    MakeMove(pos, *found);
+    EXPECT_EQ(MoveIsLegal(pos, *found, inCheck), c.legal) << c.fen << " " << c.move;
+    UnmakeMove(pos, *found);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "movegen/move_text.h"
 #include "movegen/movegen.h"
 #include "movegen/position_compare.h"
+#include "test_state.h"
 
 namespace {
 
@@ -31,57 +32,57 @@ constexpr uint64_t WALK_BUDGET = 5000;
 
 // Returns "" or the first fault found, with the line of moves leading to it.
 std::string Walk(int depth, const std::string& line) {
-  const int king = KingSquareOf(wtm);
-  const int theirKing = KingSquareOf(1 - wtm);
-  const bool inCheck = king != NO_KING_SQUARE && Attacked(king, 1 - wtm);
-  const Bitboard checkEnders = inCheck ? CheckEndingTargets(king, 1 - wtm) : ALL_SQUARES;
+  const int king = KingSquareOf(pos, pos.wtm);
+  const int theirKing = KingSquareOf(pos, 1 - pos.wtm);
+  const bool inCheck = king != NO_KING_SQUARE && Attacked(pos, king, 1 - pos.wtm);
+  const Bitboard checkEnders = inCheck ? CheckEndingTargets(pos, king, 1 - pos.wtm) : ALL_SQUARES;
   // Against one checker, with every piece listed, a move that takes or
   // blocks it needs only the test of the line from its square.
   const bool singleCheck =
-      inCheck && checkEnders != ALL_SQUARES && checkEnders != 0 && EveryPieceListed();
-  stateStack[ply].savedValOpn = valOpn;
-  stateStack[ply].savedValEnd = valEnd;
+      inCheck && checkEnders != ALL_SQUARES && checkEnders != 0 && EveryPieceListed(pos);
+  pos.stateStack[pos.ply].savedValOpn = pos.valOpn;
+  pos.stateStack[pos.ply].savedValEnd = pos.valEnd;
   PositionSnapshot before;
-  SavePosition(before);
-  const int16_t opn = valOpn, end = valEnd;
+  SavePosition(pos, before);
+  const int16_t opn = pos.valOpn, end = pos.valEnd;
   MoveList list;
-  const int count = GenerateMoves(list);
+  const int count = GenerateMoves(pos, list);
   for (int k = 0; k < count; k++) {
     const Move move = list[k];
     const std::string here = line + " " + MoveText(move);
-    const bool mayEndCheck = MayEndCheck(move, checkEnders, wtm);
-    MakeMove(move);
+    const bool mayEndCheck = MayEndCheck(pos, move, checkEnders, pos.wtm);
+    MakeMove(pos, move);
     std::string why;
-    if (hashKey != CalcHashKey()) return here + ": key differs from CalcHashKey";
-    if (!PositionIsConsistent(&why)) return here + ": " + why;
-    const bool legal = MoveIsLegal(move, inCheck);
-    if (MoveIsLegalFor(move, inCheck, king) != legal)
+    if (pos.hashKey != CalcHashKey(pos)) return here + ": key differs from CalcHashKey";
+    if (!PositionIsConsistent(pos, &why)) return here + ": " + why;
+    const bool legal = MoveIsLegal(pos, move, inCheck);
+    if (MoveIsLegalFor(pos, move, inCheck, king) != legal)
       return here + ": legality with the king looked up before the move differs";
     if (legal && !mayEndCheck) return here + ": legal, though it leaves the checker be";
-    if (singleCheck && mayEndCheck && MoveIsLegalFor(move, false, king) != legal)
+    if (singleCheck && mayEndCheck && MoveIsLegalFor(pos, move, false, king) != legal)
       return here + ": the line test against one checker differs from the full test";
     if (legal) {
       // The walk plays legal moves from legal positions only, where the
       // check a move gives can be told from the move.
-      if (MoveGaveCheck(move) != SideToMoveInCheck())
+      if (MoveGaveCheck(pos, move) != SideToMoveInCheck(pos))
         return here + ": the check told from the move differs from the attack test";
-      if (MoveGaveCheckTo(move, theirKing) != SideToMoveInCheck())
+      if (MoveGaveCheckTo(pos, move, theirKing) != SideToMoveInCheck(pos))
         return here + ": the check told with the king looked up before the move differs";
-      FastEvalUpdate(move);
-      const int16_t fastOpn = valOpn, fastEnd = valEnd;
-      ComputeEvalSums();
-      if (valOpn != fastOpn || valEnd != fastEnd)
+      FastEvalUpdate(pos, move);
+      const int16_t fastOpn = pos.valOpn, fastEnd = pos.valEnd;
+      ComputeEvalSums(pos);
+      if (pos.valOpn != fastOpn || pos.valEnd != fastEnd)
         return here + ": sums " + std::to_string(fastOpn) + "/" + std::to_string(fastEnd) +
-               " differ from the board's " + std::to_string(valOpn) + "/" + std::to_string(valEnd);
+               " differ from the board's " + std::to_string(pos.valOpn) + "/" + std::to_string(pos.valEnd);
       if (depth > 1) {
         std::string deeper = Walk(depth - 1, here);
         if (!deeper.empty()) return deeper;
       }
     }
-    UnmakeMove(move);
+    UnmakeMove(pos, move);
     std::string difference = PositionDifference(before);
     if (!difference.empty()) return here + " taken back: " + difference;
-    if (valOpn != opn || valEnd != end) return here + " taken back: sums";
+    if (pos.valOpn != opn || pos.valEnd != end) return here + " taken back: sums";
   }
   return "";
 }
@@ -90,7 +91,7 @@ class MakeWalkTest : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(MakeWalkTest, EveryStepKeepsThePositionWhole) {
   const PerftCase& c = PerftSuite()[GetParam()];
-  NewGame();
+  NewGame(w, pos);
   SetFen(c.fen);
   EXPECT_EQ(Walk(DepthWithin(c, WALK_BUDGET), c.name + ":"), "");
 }

@@ -9,6 +9,7 @@
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/types.h"
+#include "test_state.h"
 
 inline std::string SquareText(int sq) {
   return std::string{static_cast<char>('a' + FileOf(sq)), static_cast<char>('1' + RankOf(sq))};
@@ -18,7 +19,7 @@ inline std::string SquareText(int sq) {
 // only right in the position the move was generated for.
 inline std::string MoveText(Move move) {
   static constexpr char PROMO_LETTERS[] = " qnrb";
-  std::string text = SquareText(pieceLists[wtm].square[MoveIndex(move)]) + SquareText(MoveTo(move));
+  std::string text = SquareText(pos.pieceLists[pos.wtm].square[MoveIndex(move)]) + SquareText(MoveTo(move));
   if (MovePromo(move) != PROMO_NONE) text += PROMO_LETTERS[MovePromo(move)];
   return text;
 }
@@ -33,4 +34,4 @@ inline std::string MovesText(const Move* moves, int count) {
 }
 
 // Sets the position or fails the test.
-inline void SetFen(const std::string& fen) { ASSERT_TRUE(SetupPosition(fen.c_str())) << fen; }
+inline void SetFen(const std::string& fen) { ASSERT_TRUE(SetupPosition(pos, fen.c_str())) << fen; }

@@ -8,24 +8,25 @@
 #include "control/session.h"
 #include "core/position.h"
 #include "movegen/move_text.h"
+#include "test_state.h"
 
 namespace {
 
 class MovegenTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(); }
+  void SetUp() override { NewGame(w, pos); }
 
   std::string All() {
-    count = GenerateMoves(list);
+    count = GenerateMoves(pos, list);
     return MovesText(list, count);
   }
   std::string Captures() {
-    count = GenerateCaptures(list);
+    count = GenerateCaptures(pos, list);
     return MovesText(list, count);
   }
   std::string Castles() {
     int n = 0;
-    GenerateCastles(list, n);
+    GenerateCastles(pos, list, n);
     return MovesText(list, n);
   }
   // The generated moves that carry all of the given flags.
@@ -65,7 +66,7 @@ TEST_F(MovegenTest, BlackListCastlesFirstThenPawnsThenPieces) {
             "h8g8 h8f8 h8h7 h8h6 h8h5 h8h4 h8h3 h8h2 h8h1 e8f8 e8d8 e8d7 e8e7 e8f7");
   EXPECT_EQ(MoveFlags(list[0]), MOVE_CASTLE_K);
   EXPECT_EQ(MoveFlags(list[1]), MOVE_CASTLE_Q);
-  EXPECT_EQ(MoveIndex(list[0]), kingIter[BLACK].index);
+  EXPECT_EQ(MoveIndex(list[0]), pos.kingIter[BLACK].index);
   EXPECT_EQ(WithFlags(MOVE_CAPTURE), "c7b6 c7d6");
   EXPECT_EQ(Captures(), "c7b6 c7d6");
 }
@@ -94,7 +95,7 @@ TEST_F(MovegenTest, PromotionsInChoiceOrder) {
     EXPECT_EQ(All(), c.all) << c.fen;
     for (int k = 0; k < count; k++) {
       if (MovePromo(list[k]) == PROMO_NONE) continue;
-      bool capture = board[MoveTo(list[k])] != EMPTY;
+      bool capture = pos.board[MoveTo(list[k])] != EMPTY;
       EXPECT_EQ(MoveFlags(list[k]) & MOVE_CAPTURE, capture ? MOVE_CAPTURE : 0u) << c.fen;
     }
     EXPECT_EQ(Captures(), c.captures) << c.fen;
@@ -169,8 +170,8 @@ TEST_F(MovegenTest, ManyPromotedPiecesPastTwoHundredFiftySix) {
   };
   for (const Case& c : cases) {
     SetFen(c.fen);
-    EXPECT_EQ(GenerateMoves(list), c.moves) << c.fen;
-    EXPECT_EQ(GenerateCaptures(list), 3) << c.fen;
+    EXPECT_EQ(GenerateMoves(pos, list), c.moves) << c.fen;
+    EXPECT_EQ(GenerateCaptures(pos, list), 3) << c.fen;
   }
   // Every listed piece at its busiest cannot pass the list's size.
   EXPECT_GE(MAX_MOVES, PieceList::MAX_PIECES * QUEEN_MOVES_MAX + CASTLES_MAX);

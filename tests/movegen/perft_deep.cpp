@@ -7,6 +7,7 @@
 #include "movegen/epd.h"
 #include "movegen/move_text.h"
 #include "movegen/perft.h"
+#include "test_state.h"
 
 namespace {
 
@@ -17,12 +18,12 @@ TEST_P(PerftDeepTest, EveryCountMatches) {
   GTEST_SKIP() << "deep counts run in Release builds only";
 #endif
   const PerftCase& c = PerftSuite()[GetParam()];
-  NewGame();
+  NewGame(w, pos);
   SetFen(c.fen);
   for (size_t depth = 1; depth <= c.counts.size(); depth++) {
-    nodes = 0;
-    Perft(static_cast<int>(depth), nodes);
-    EXPECT_EQ(nodes, c.counts[depth - 1]) << c.name << " depth " << depth;
+    w.nodes = 0;
+    Perft(pos, static_cast<int>(depth), w.nodes);
+    EXPECT_EQ(w.nodes, c.counts[depth - 1]) << c.name << " depth " << depth;
   }
 }
 

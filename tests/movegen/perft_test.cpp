@@ -11,6 +11,7 @@
 #include "movegen/epd.h"
 #include "movegen/move_text.h"
 #include "movegen/position_compare.h"
+#include "test_state.h"
 
 namespace {
 
@@ -22,15 +23,15 @@ constexpr uint64_t LEAF_BUDGET = 200000;
 // Perft stores the sums into the current record first, as every caller of
 // MakeMove does: the snapshot to compare with is taken after that.
 void SaveBeforePerft(PositionSnapshot& s) {
-  stateStack[ply].savedValOpn = valOpn;
-  stateStack[ply].savedValEnd = valEnd;
-  SavePosition(s);
+  pos.stateStack[pos.ply].savedValOpn = pos.valOpn;
+  pos.stateStack[pos.ply].savedValEnd = pos.valEnd;
+  SavePosition(pos, s);
 }
 
 uint64_t Count(int depth) {
-  nodes = 0;
-  Perft(depth, nodes);
-  return nodes;
+  w.nodes = 0;
+  Perft(pos, depth, w.nodes);
+  return w.nodes;
 }
 
 TEST(PerftSuite, IsReadWithItsCounts) {
@@ -43,23 +44,23 @@ class PerftSuiteTest : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(PerftSuiteTest, CountsMatchAndThePositionIsLeftAsItWas) {
   const PerftCase& c = PerftSuite()[GetParam()];
-  NewGame();
+  NewGame(w, pos);
   SetFen(c.fen);
   PositionSnapshot before;
   SaveBeforePerft(before);
-  const int16_t opn = valOpn, end = valEnd;
+  const int16_t opn = pos.valOpn, end = pos.valEnd;
   for (size_t depth = 1; depth <= c.counts.size() && c.counts[depth - 1] <= LEAF_BUDGET; depth++)
     EXPECT_EQ(Count(static_cast<int>(depth)), c.counts[depth - 1]) << c.name << " depth " << depth;
   EXPECT_EQ(PositionDifference(before), "") << c.name;
-  EXPECT_EQ(valOpn, opn);
-  EXPECT_EQ(valEnd, end);
+  EXPECT_EQ(pos.valOpn, opn);
+  EXPECT_EQ(pos.valEnd, end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, PerftSuiteTest, ::testing::Range<size_t>(0, PerftSuite().size()));
 
 class PerftTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(); }
+  void SetUp() override { NewGame(w, pos); }
 };
 
 TEST_F(PerftTest, DepthZeroOrLessCountsNothing) {
@@ -73,10 +74,10 @@ TEST_F(PerftTest, DepthZeroOrLessCountsNothing) {
 // the levels that would pass it count nothing instead of writing past it.
 TEST_F(PerftTest, StopsAtTheTopOfTheStateStack) {
   for (int top : {STATE_PLY_MAX - 2, STATE_PLY_MAX - 1, STATE_PLY_MAX}) {
-    NewGame();
-    stateStack[top] = stateStack[0];
-    keyHistory[KEY_HISTORY_PLY0 + top] = keyHistory[KEY_HISTORY_PLY0];
-    ply = top;
+    NewGame(w, pos);
+    pos.stateStack[top] = pos.stateStack[0];
+    pos.keyHistory[KEY_HISTORY_PLY0 + top] = pos.keyHistory[KEY_HISTORY_PLY0];
+    pos.ply = top;
     PositionSnapshot before;
     SaveBeforePerft(before);
     uint64_t expected2 = top == STATE_PLY_MAX - 2 ? 400 : 0;
@@ -86,7 +87,7 @@ TEST_F(PerftTest, StopsAtTheTopOfTheStateStack) {
     EXPECT_EQ(Count(STATE_PLY_MAX + 10), 0u) << "ply " << top;
     EXPECT_EQ(PositionDifference(before), "") << "ply " << top;
   }
-  NewGame();
+  NewGame(w, pos);
 }
 
 // No king for one side or both: that side is never in check, nothing reads
@@ -155,21 +156,24 @@ TEST_F(PerftTest, CommandCountsAndResetsTheDepthLimit) {
       {" 99999999999999999999", 0},
       {" -99999999999999999999", 0},
   };
+  testEngine.game = pos;
   for (const Case& c : cases) {
     maxSearchDepth = 5;
-    nodes = 12345;
-    CmdPerft(c.text);
-    EXPECT_EQ(nodes, c.count) << "perft" << c.text;
+    ::testing::internal::CaptureStdout();
+    CmdPerft(testEngine, c.text);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("nodes = " + std::to_string(c.count) + "\n"), std::string::npos)
+        << "perft" << c.text << ": " << printed;
     EXPECT_EQ(maxSearchDepth, DEFAULT_MAX_DEPTH) << "perft" << c.text;
   }
 }
 
 TEST_F(PerftTest, CommandIsIgnoredDuringASearch) {
   busy = true;
-  nodes = 7;
-  CmdPerft(" 2");
+  ::testing::internal::CaptureStdout();
+  CmdPerft(testEngine, " 2");
   busy = false;
-  EXPECT_EQ(nodes, 7u);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 }  // namespace

@@ -7,6 +7,6 @@
 
 // The first member in which the position differs from s, "" if none.
 inline std::string PositionDifference(const PositionSnapshot& s) {
-  const char* what = PositionDifference(position, s);
+  const char* what = PositionDifference(pos, s);
   return what ? what : "";
 }

@@ -10,6 +10,7 @@
 #include "core/same_position.h"
 #include "core/snapshot.h"
 #include "eval/psq.h"
+#include "test_state.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ Square Named(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1')
 // The side to move's piece on the text's first square, moving to its second.
 Move ListedMove(const char* text, unsigned flags) {
   const Square from = Named(text);
-  const PieceList& list = pieceLists[wtm];
+  const PieceList& list = pos.pieceLists[pos.wtm];
   int i = list.First();
   while (i != 0 && list.square[i] != from) i = list.next[i];
   EXPECT_NE(i, 0) << "no piece of the side to move on " << text;
@@ -74,68 +75,68 @@ const SeeCase SEE_CASES[] = {
 
 class SeeTest : public ::testing::TestWithParam<SeeCase> {
  protected:
-  void SetUp() override { NewGame(); }
+  void SetUp() override { NewGame(w, pos); }
 };
 
 TEST_P(SeeTest, ValueAndPositionRestored) {
   const SeeCase& c = GetParam();
-  ASSERT_TRUE(SetupPosition(c.fen)) << c.fen;
+  ASSERT_TRUE(SetupPosition(pos, c.fen)) << c.fen;
   PositionSnapshot before;
-  SavePosition(before);
+  SavePosition(pos, before);
   const Move move = ListedMove(c.move, c.flags);
-  EXPECT_EQ(SeeMove(move), c.value) << c.what;
+  EXPECT_EQ(SeeMove(pos, move), c.value) << c.what;
   EXPECT_TRUE(PositionIs(before)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Exchanges, SeeTest, ::testing::ValuesIn(SEE_CASES));
 
 TEST(LeastValuableAttacker, PawnFirstThenListOrder) {
-  NewGame();
+  NewGame(w, pos);
   // Black to move, so White's attackers of d5 are asked for: the pawn on c4
   // before the knight, the knight before the rook and queen.
-  ASSERT_TRUE(SetupPosition("4k3/8/8/3p4/2P5/4N3/8/Q2RK3 b - - 0 1"));
-  const PieceList& white = pieceLists[WHITE];
+  ASSERT_TRUE(SetupPosition(pos, "4k3/8/8/3p4/2P5/4N3/8/Q2RK3 b - - 0 1"));
+  const PieceList& white = pos.pieceLists[WHITE];
   const Square d5 = Named("d5");
-  int a = LeastValuableAttacker(d5);
+  int a = LeastValuableAttacker(pos, d5);
   ASSERT_NE(a, 0);
   EXPECT_EQ(white.square[a], Named("c4"));
 
   // With the pawn taken out, the knight; with both out, the rook ahead of
   // the queen, whose diagonal a1-d4 does not reach d5.
   PositionSnapshot before;
-  SavePosition(before);
-  board[Named("c4")] = EMPTY;
-  pieceLists[WHITE].Unlink(a);
-  a = LeastValuableAttacker(d5);
+  SavePosition(pos, before);
+  pos.board[Named("c4")] = EMPTY;
+  pos.pieceLists[WHITE].Unlink(a);
+  a = LeastValuableAttacker(pos, d5);
   EXPECT_EQ(white.square[a], Named("e3"));
-  board[Named("e3")] = EMPTY;
-  pieceLists[WHITE].Unlink(a);
-  a = LeastValuableAttacker(d5);
+  pos.board[Named("e3")] = EMPTY;
+  pos.pieceLists[WHITE].Unlink(a);
+  a = LeastValuableAttacker(pos, d5);
   EXPECT_EQ(white.square[a], Named("d1"));
-  RestorePosition(before);
+  RestorePosition(pos, before);
 
   // Nothing of Black's attacks h4.
-  wtm = WHITE;
-  EXPECT_EQ(LeastValuableAttacker(Named("h4")), 0);
-  wtm = BLACK;
+  pos.wtm = WHITE;
+  EXPECT_EQ(LeastValuableAttacker(pos, Named("h4")), 0);
+  pos.wtm = BLACK;
 }
 
 TEST(LeastValuableAttacker, PromotedPieceComesAfterTheRook) {
   // The new knight goes just before the king in the list, so the rook on
   // a1 is found first for a6, though the knight is worth less.
-  NewGame();
-  ASSERT_TRUE(SetupPosition("4k3/1P6/8/8/8/8/8/R3K3 w - - 0 1"));
+  NewGame(w, pos);
+  ASSERT_TRUE(SetupPosition(pos, "4k3/1P6/8/8/8/8/8/R3K3 w - - 0 1"));
   const Move promotion = ListedMove("b7b8", PROMO_KNIGHT);
-  stateStack[ply].savedValOpn = valOpn;
-  stateStack[ply].savedValEnd = valEnd;
-  MakeMove(promotion);
-  const int a = LeastValuableAttacker(Named("a6"));
-  EXPECT_EQ(pieceLists[WHITE].square[a], Named("a1"));
+  pos.stateStack[pos.ply].savedValOpn = pos.valOpn;
+  pos.stateStack[pos.ply].savedValEnd = pos.valEnd;
+  MakeMove(pos, promotion);
+  const int a = LeastValuableAttacker(pos, Named("a6"));
+  EXPECT_EQ(pos.pieceLists[WHITE].square[a], Named("a1"));
   // d7 only the knight reaches.
-  const int n = LeastValuableAttacker(Named("d7"));
-  EXPECT_EQ(pieceLists[WHITE].square[n], Named("b8"));
-  UnmakeMove(promotion);
-  EXPECT_TRUE(PositionIsConsistent());
+  const int n = LeastValuableAttacker(pos, Named("d7"));
+  EXPECT_EQ(pos.pieceLists[WHITE].square[n], Named("b8"));
+  UnmakeMove(pos, promotion);
+  EXPECT_TRUE(PositionIsConsistent(pos));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "control/clock.h"
+#include "test_state.h"
 #include "protocol/xboard.h"
 #include "search/tt.h"
 
@@ -29,7 +30,7 @@ TEST(MemoryCommand, FirstWordIsTheSizeInMegabytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
-    CmdMemory(c.argument);
+    CmdMemory(testEngine, c.argument);
     EXPECT_EQ(entryLimit, c.entryLimit);
     EXPECT_GE(hashTable.Capacity(), static_cast<size_t>(c.entryLimit));
     EXPECT_FALSE(busy.load());
@@ -41,12 +42,12 @@ TEST(MemoryCommand, IgnoredWhileBusy) {
   ResizeHash(2);
   size_t capacity = hashTable.Capacity();
   busy = true;
-  CmdMemory(" 8");
+  CmdMemory(testEngine, " 8");
   EXPECT_TRUE(busy.load());  // still the search's
   busy = false;
   EXPECT_EQ(entryLimit, 31250);
   EXPECT_EQ(hashTable.Capacity(), capacity);
-  CmdMemory(" 8");
+  CmdMemory(testEngine, " 8");
   EXPECT_EQ(entryLimit, 125000);
   ResizeHash(DEFAULT_HASH_MEGABYTES);
 }

@@ -11,6 +11,7 @@
 #include "core/position.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
+#include "test_state.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct ParseCase {
 };
 
 std::string BoardAndSide() {
-  std::string fen = FenString();
+  std::string fen = FenString(pos);
   return fen.substr(0, fen.find(' ') + 2);
 }
 
@@ -56,66 +57,66 @@ TEST(ParseMoveText, AcceptsExactlyWhatThePrinterWrites) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen ? c.fen : "start") + " " + c.text);
-    NewGame();
+    NewGame(w, pos);
     if (c.fen) {
-      ASSERT_TRUE(SetupPosition(c.fen));
+      ASSERT_TRUE(SetupPosition(pos, c.fen));
     }
     PositionSnapshot before;
-    SavePosition(before);
-    const std::string fenBefore = FenString();
-    bool played = ParseMoveText(c.text);
+    SavePosition(pos, before);
+    const std::string fenBefore = FenString(pos);
+    bool played = ParseMoveText(pos, c.text);
     EXPECT_EQ(played, c.after != nullptr);
     if (played) {
       EXPECT_EQ(BoardAndSide(), c.after);
-      EXPECT_EQ(ply, 0);
-      EXPECT_EQ(gameMoves, 1);
-      EXPECT_EQ(keyHistory[KEY_HISTORY_PLY0], before.hashKey);
+      EXPECT_EQ(pos.ply, 0);
+      EXPECT_EQ(pos.gameMoves, 1);
+      EXPECT_EQ(pos.keyHistory[KEY_HISTORY_PLY0], before.hashKey);
       std::string why;
-      EXPECT_TRUE(PositionIsConsistent(&why)) << why;
+      EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
     } else {
       // Records and key slots above the current ply are scratch space for
       // trying the moves; the position itself is untouched.
-      EXPECT_EQ(FenString(), fenBefore);
-      EXPECT_TRUE(position == before) << PositionDifference(position, before);
+      EXPECT_EQ(FenString(pos), fenBefore);
+      EXPECT_TRUE(pos == before) << PositionDifference(pos, before);
     }
   }
 }
 
 TEST(ParseMoveText, GameMovesShiftTheHistoryDown) {
-  NewGame();
+  NewGame(w, pos);
   const char* moves[] = {"g1f3", "g8f6", "f3g1", "f6g8", "b1c3", "b8c6"};
   uint64_t keys[7];
-  keys[0] = hashKey;
+  keys[0] = pos.hashKey;
   for (int i = 0; i < 6; i++) {
-    ASSERT_TRUE(ParseMoveText(moves[i])) << moves[i];
-    keys[i + 1] = hashKey;
+    ASSERT_TRUE(ParseMoveText(pos, moves[i])) << moves[i];
+    keys[i + 1] = pos.hashKey;
   }
   // Slots -5..0 hold the keys of the six positions before the current one.
   for (int back = 0; back < 6; back++)
-    EXPECT_EQ(keyHistory[KEY_HISTORY_PLY0 - back], keys[5 - back]) << back;
+    EXPECT_EQ(pos.keyHistory[KEY_HISTORY_PLY0 - back], keys[5 - back]) << back;
   // The knight's tour back to the start repeats the initial key.
   EXPECT_EQ(keys[4], keys[0]);
   // Records -4..-1 describe the moves that led to the four positions before.
-  EXPECT_EQ(stateStack[0].from, MakeSquare(1, 7));   // b8
-  EXPECT_EQ(stateStack[-1].from, MakeSquare(1, 0));  // b1
-  EXPECT_EQ(stateStack[-2].from, MakeSquare(5, 5));  // f6
-  EXPECT_EQ(stateStack[-3].from, MakeSquare(5, 2));  // f3
-  EXPECT_EQ(stateStack[-4].from, MakeSquare(6, 7));  // g8
-  EXPECT_EQ(gameMoves, 6);
-  EXPECT_EQ(FenString(), "r1bqkbnr/pppppppp/2n5/8/8/2N5/PPPPPPPP/R1BQKBNR w KQkq - 6 4");
+  EXPECT_EQ(pos.stateStack[0].from, MakeSquare(1, 7));   // b8
+  EXPECT_EQ(pos.stateStack[-1].from, MakeSquare(1, 0));  // b1
+  EXPECT_EQ(pos.stateStack[-2].from, MakeSquare(5, 5));  // f6
+  EXPECT_EQ(pos.stateStack[-3].from, MakeSquare(5, 2));  // f3
+  EXPECT_EQ(pos.stateStack[-4].from, MakeSquare(6, 7));  // g8
+  EXPECT_EQ(pos.gameMoves, 6);
+  EXPECT_EQ(FenString(pos), "r1bqkbnr/pppppppp/2n5/8/8/2N5/PPPPPPPP/R1BQKBNR w KQkq - 6 4");
 }
 
 TEST(MoveToText, WritesPromotionsInLowercase) {
-  NewGame();
-  ASSERT_TRUE(SetupPosition("8/3P4/8/8/8/8/8/k1K5 w - - 0 1"));
-  const PieceList& white = pieceLists[WHITE];
+  NewGame(w, pos);
+  ASSERT_TRUE(SetupPosition(pos, "8/3P4/8/8/8/8/8/k1K5 w - - 0 1"));
+  const PieceList& white = pos.pieceLists[WHITE];
   int pawn = white.First();
   char text[MOVE_TEXT_SIZE];
-  MoveToText(MakeMoveWord(MakeSquare(3, 7), pawn, PROMO_QUEEN), WHITE, text);
+  MoveToText(pos, MakeMoveWord(MakeSquare(3, 7), pawn, PROMO_QUEEN), WHITE, text);
   EXPECT_STREQ(text, "d7d8q");
-  MoveToText(MakeMoveWord(MakeSquare(3, 7), pawn, PROMO_KNIGHT), WHITE, text);
+  MoveToText(pos, MakeMoveWord(MakeSquare(3, 7), pawn, PROMO_KNIGHT), WHITE, text);
   EXPECT_STREQ(text, "d7d8n");
-  MoveToText(MakeMoveWord(MakeSquare(3, 6), pawn, 0), WHITE, text);
+  MoveToText(pos, MakeMoveWord(MakeSquare(3, 6), pawn, 0), WHITE, text);
   EXPECT_STREQ(text, "d7d7");
 }
 

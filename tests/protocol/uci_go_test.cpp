@@ -7,6 +7,7 @@
 #include "core/position.h"
 #include "protocol/uci.h"
 #include "search/tt.h"
+#include "test_state.h"
 
 namespace {
 
@@ -47,10 +48,10 @@ TEST(UciGo, WordsSetTheClockOfTheSideToMove) {
   for (const GoCase& c : cases) {
     SCOPED_TRACE(std::string(c.words) + (c.side == WHITE ? " (white)" : " (black)"));
     // Leftovers of a fixed time per move, which must not bound these.
-    ReadUciGo(" movetime 100");
+    ReadUciGo(pos, " movetime 100");
     timeReceived = false;
-    wtm = c.side;
-    ReadUciGo(c.words);
+    pos.wtm = c.side;
+    ReadUciGo(pos, c.words);
     EXPECT_EQ(timeBase, c.timeBase);
     EXPECT_EQ(timeRemains, c.timeRemains);
     EXPECT_EQ(timeInc, c.timeInc);
@@ -62,7 +63,7 @@ TEST(UciGo, WordsSetTheClockOfTheSideToMove) {
     EXPECT_EQ(timeReceived.load(), c.received);
   }
   infinite = ponderOn = timeReceived = false;
-  wtm = WHITE;
+  pos.wtm = WHITE;
   SetClockDefaults();
 }
 
@@ -80,7 +81,7 @@ TEST(UciSetoption, OnlyTheExactHashForms) {
       {" name Hash value 99999999999", MAX_HASH_MEGABYTES * ENTRIES_PER_MEGABYTE},
   };
   for (const auto& c : cases) {
-    CmdSetoption(c.words);
+    CmdSetoption(testEngine, c.words);
     EXPECT_EQ(entryLimit, c.entries) << c.words;
   }
   ResizeHash(DEFAULT_HASH_MEGABYTES);

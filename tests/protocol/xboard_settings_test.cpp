@@ -3,6 +3,7 @@
 #include <string>
 
 #include "control/clock.h"
+#include "test_state.h"
 #include "protocol/xboard.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 constexpr double SEC = 1000000.0;
 
 struct SettingCase {
-  void (*handler)(const std::string&);
+  void (*handler)(Engine&, const std::string&);
   const char* argument;
   int movesPerPeriod;
   double timeBase, timeRemains, timeInc;
@@ -37,7 +38,7 @@ TEST(XboardSettings, ClockAndLimitCommands) {
     timeInc = 3 * SEC;
     maxNodes = 9;
     maxSearchDepth = 42;
-    c.handler(c.argument);
+    c.handler(testEngine, c.argument);
     EXPECT_EQ(movesPerPeriod, c.movesPerPeriod);
     EXPECT_NEAR(timeBase, c.timeBase, 1);
     EXPECT_NEAR(timeRemains, c.timeRemains, 1);
@@ -51,11 +52,11 @@ TEST(XboardSettings, ClockAndLimitCommands) {
 TEST(XboardSettings, IgnoredWhileBusy) {
   SetClockDefaults();
   busy = true;
-  CmdLevel(" 40 5 0");
-  CmdSt(" 10");
-  CmdSd(" 6");
-  CmdSn(" 1000");
-  CmdTime(" 6000");
+  CmdLevel(testEngine, " 40 5 0");
+  CmdSt(testEngine, " 10");
+  CmdSd(testEngine, " 6");
+  CmdSn(testEngine, " 1000");
+  CmdTime(testEngine, " 6000");
   busy = false;
   EXPECT_EQ(movesPerPeriod, 0);
   EXPECT_EQ(timeBase, 300 * SEC);
@@ -63,7 +64,7 @@ TEST(XboardSettings, IgnoredWhileBusy) {
   EXPECT_EQ(maxSearchDepth, 100);
   EXPECT_EQ(maxNodes, 0);
   EXPECT_FALSE(timeReceived.load());
-  CmdTime(" 6000");
+  CmdTime(testEngine, " 6000");
   EXPECT_EQ(timeRemains, 60 * SEC);
   EXPECT_TRUE(timeReceived.load());
   SetClockDefaults();

@@ -18,6 +18,7 @@
 #include "search/pv.h"
 #include "search/pv_table.h"
 #include "search/stats.h"
+#include "test_state.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string SquareText(int sq) {
 std::string Text(Move move) {
   static constexpr char PROMO_LETTERS[] = " qnrb";
   const int index = MoveIndex(move);
-  std::string text = index <= PieceList::MAX_PIECES ? SquareText(pieceLists[wtm].square[index])
+  std::string text = index <= PieceList::MAX_PIECES ? SquareText(pos.pieceLists[pos.wtm].square[index])
                                                     : std::string("??");
   text += SquareText(MoveTo(move));
   if (MovePromo(move) != PROMO_NONE) text += PROMO_LETTERS[MovePromo(move)];
@@ -50,30 +51,30 @@ const char* const MIXED_FENS[] = {
 class OrderingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    NewGame();
-    ClearKillers();
-    ClearHistory();
-    ClearPvTable();
-    ClearSearchStats();
+    NewGame(w, pos);
+    ClearKillers(w);
+    ClearHistory(w);
+    ClearPvTable(w);
+    ClearSearchStats(w);
   }
   void TearDown() override {
-    ply = 0;
-    ClearKillers();
-    ClearHistory();
-    ClearPvTable();
+    pos.ply = 0;
+    ClearKillers(w);
+    ClearHistory(w);
+    ClearPvTable(w);
   }
 
-  void Set(const char* fen) { ASSERT_TRUE(SetupPosition(fen)) << fen; }
+  void Set(const char* fen) { ASSERT_TRUE(SetupPosition(pos, fen)) << fen; }
 
   // Generates with scores; fails the test on a text the list lacks.
   Move Scored(const std::string& text, const Move* hashMove = nullptr) {
-    count = GenerateMoves(list);
-    OrderMoves(list, count, hashMove);
+    count = GenerateMoves(pos, list);
+    OrderMoves(w, list, count, hashMove);
     return Find(text);
   }
   Move CaptureScored(const std::string& text) {
-    count = GenerateCaptures(list);
-    OrderCaptures(list, count);
+    count = GenerateCaptures(pos, list);
+    OrderCaptures(w, list, count);
     return Find(text);
   }
   Move Find(const std::string& text) {
@@ -84,7 +85,7 @@ class OrderingTest : public ::testing::Test {
   }
   // The quiet move of the current position, unscored.
   Move Plain(const std::string& text) {
-    count = GenerateMoves(list);
+    count = GenerateMoves(pos, list);
     return Find(text);
   }
 
@@ -95,7 +96,7 @@ class OrderingTest : public ::testing::Test {
     unsigned count = PICK_COUNT_UNKNOWN;
     unsigned n = 0;
     for (unsigned i = 0; i < count; i++) {
-      const Move m = PickMove(picks, i, count, found, entry, wtm, capturesOnly);
+      const Move m = PickMove(w, picks, i, count, found, entry, pos.wtm, capturesOnly);
       if (m == MOVE_NONE) break;
       if (!text.empty()) text += ' ';
       text += Text(m);
@@ -148,7 +149,7 @@ TEST_F(OrderingTest, MainSearchScores) {
   for (const ScoreCase& c : MAIN_SCORES) {
     Set(c.fen);
     PositionSnapshot before;
-    SavePosition(before);
+    SavePosition(pos, before);
     EXPECT_EQ(MoveScore(Scored(c.move)), c.score) << c.what;
     // The exchange tests inside the scoring leave the position as it was.
     EXPECT_TRUE(PositionIs(before)) << c.what;
@@ -175,11 +176,11 @@ TEST_F(OrderingTest, CaptureScores) {
 // Scoring keeps the generator's list and order: a2a3 scored by its
 // piece-square gain, the hash move b2b4 first of all.
 TEST_F(OrderingTest, InitialListScoredInPlace) {
-  NewGame();
-  count = GenerateMoves(list);
+  NewGame(w, pos);
+  count = GenerateMoves(pos, list);
   ASSERT_EQ(count, 20);
   Move hash = list[3];
-  OrderMoves(list, count, &hash);
+  OrderMoves(w, list, count, &hash);
   EXPECT_EQ(Text(list[0]), "a2a3");
   EXPECT_EQ(MoveScore(list[0]), 96u);
   EXPECT_EQ(Text(list[3]), "b2b4");
@@ -191,8 +192,8 @@ TEST_F(OrderingTest, KingCaptureComesFirstAndLeavesTheRestUnscored) {
   // captures are scored, the rook's king capture gets 255, and the king's
   // capture after it keeps the generator's 0.
   Set("R3k3/8/8/3q4/4P3/1p6/7p/2N3K1 w - - 0 1");
-  count = GenerateCaptures(list);
-  OrderCaptures(list, count);
+  count = GenerateCaptures(pos, list);
+  OrderCaptures(w, list, count);
   ASSERT_EQ(count, 4);
   EXPECT_EQ(Text(list[0]) + " " + Text(list[1]) + " " + Text(list[2]) + " " + Text(list[3]),
             "e4d5 c1b3 a8e8 g1h2");
@@ -207,19 +208,19 @@ TEST_F(OrderingTest, HashMoveKillersAndPvMove) {
   const Move d4 = Plain("d2d4");
   const Move nf3 = Plain("g1f3");
   const Move nc3 = Plain("b1c3");
-  killers[0][0] = d4;
-  killers[0][1] = nf3;
-  pvTable[0].moves[0] = nc3;  // read even though the row's length is 0
+  w.killers[0][0] = d4;
+  w.killers[0][1] = nf3;
+  w.pvTable[0].moves[0] = nc3;  // read even though the row's length is 0
   EXPECT_EQ(MoveScore(Scored("e2e4", &e4)), 255u);
   EXPECT_EQ(MoveScore(Find("d2d4")), 199u);
   EXPECT_EQ(MoveScore(Find("g1f3")), 198u);
   EXPECT_EQ(MoveScore(Find("b1c3")), 197u);
   EXPECT_EQ(MoveScore(Find("a2a3")), 96u);
   // A killer with its score byte set still matches; another ply's do not.
-  killers[0][0] = WithScore(d4, 77);
+  w.killers[0][0] = WithScore(d4, 77);
   EXPECT_EQ(MoveScore(Scored("d2d4")), 199u);
-  killers[0][0] = MOVE_NONE;
-  killers[1][0] = e4;
+  w.killers[0][0] = MOVE_NONE;
+  w.killers[1][0] = e4;
   EXPECT_EQ(MoveScore(Scored("e2e4")), 116u);
   EXPECT_EQ(MoveScore(Find("d2d4")), 116u);
 }
@@ -227,21 +228,21 @@ TEST_F(OrderingTest, HashMoveKillersAndPvMove) {
 TEST_F(OrderingTest, HistoryRanksQuietMovesOverTheListsRange) {
   const Square e4 = MakeSquare(4, 3), f3 = MakeSquare(5, 2), a3 = MakeSquare(0, 2);
   // Counters of 3 or less leave the piece-square scores alone.
-  history[WHITE][PAWN][e4] = 3;
-  history[WHITE][KNIGHT][f3] = 3;
+  w.history[WHITE][PAWN][e4] = 3;
+  w.history[WHITE][KNIGHT][f3] = 3;
   EXPECT_EQ(MoveScore(Scored("e2e4")), 116u);
   EXPECT_EQ(MoveScore(Find("g1f3")), 121u);
 
   // 128 + (h - smallest) * 64 / (largest - smallest + 1), smallest 0 here.
-  history[WHITE][PAWN][e4] = 100;
-  history[WHITE][KNIGHT][f3] = 10;
-  history[BLACK][PAWN][a3] = 1000;  // the other side's counters play no part
+  w.history[WHITE][PAWN][e4] = 100;
+  w.history[WHITE][KNIGHT][f3] = 10;
+  w.history[BLACK][PAWN][a3] = 1000;  // the other side's counters play no part
   EXPECT_EQ(MoveScore(Scored("e2e4")), 128u + 6400u / 101u);
   EXPECT_EQ(MoveScore(Find("g1f3")), 128u + 640u / 101u);
   EXPECT_EQ(MoveScore(Find("a2a3")), 96u);
 
   // A killer keeps its score and its counter stays out of the range.
-  killers[0][0] = Plain("e2e4");
+  w.killers[0][0] = Plain("e2e4");
   EXPECT_EQ(MoveScore(Scored("e2e4")), 199u);
   EXPECT_EQ(MoveScore(Find("g1f3")), 128u + 640u / 11u);
 }
@@ -250,8 +251,8 @@ TEST_F(OrderingTest, HistoryRangeOfTheWholeCounterWidth) {
   // Counters from 0 to the largest value: the range is 2^32, which 32 bits
   // cannot hold. The product still wraps as 32-bit arithmetic does.
   const Square e4 = MakeSquare(4, 3), f3 = MakeSquare(5, 2);
-  history[WHITE][PAWN][e4] = UINT32_MAX;
-  history[WHITE][KNIGHT][f3] = 1u << 30;
+  w.history[WHITE][PAWN][e4] = UINT32_MAX;
+  w.history[WHITE][KNIGHT][f3] = 1u << 30;
   EXPECT_EQ(MoveScore(Scored("e2e4")), 128u);
   EXPECT_EQ(MoveScore(Find("g1f3")), 128u);
   EXPECT_EQ(MoveScore(Find("a2a3")), 96u);
@@ -262,72 +263,72 @@ TEST_F(OrderingTest, PlyOutsideTheTablesHasNoKillersOrPv) {
   // the ply, and there is none past the last.
   const Move e4 = Plain("e2e4");
   const int e4At = static_cast<int>(std::find(list, list + count, e4) - list);
-  killers[KILLER_PLIES - 1][0] = e4;
-  ply = KILLER_PLIES - 1;
-  OrderMoves(list, count, nullptr);
+  w.killers[KILLER_PLIES - 1][0] = e4;
+  pos.ply = KILLER_PLIES - 1;
+  OrderMoves(w, list, count, nullptr);
   EXPECT_EQ(MoveScore(list[e4At]), 199u);
-  ply = KILLER_PLIES;
-  OrderMoves(list, count, nullptr);
+  pos.ply = KILLER_PLIES;
+  OrderMoves(w, list, count, nullptr);
   EXPECT_EQ(MoveScore(list[e4At]), 116u);
-  RecordCutoff(e4, 2, 0);
-  ply = 0;
-  EXPECT_EQ(killers[KILLER_PLIES - 1][0], e4);
-  EXPECT_EQ(killers[KILLER_PLIES - 1][1], MOVE_NONE);
-  EXPECT_EQ(history[WHITE][PAWN][MakeSquare(4, 3)], 5u);
-  EXPECT_EQ(cuts, 1u);
+  RecordCutoff(w, e4, 2, 0);
+  pos.ply = 0;
+  EXPECT_EQ(w.killers[KILLER_PLIES - 1][0], e4);
+  EXPECT_EQ(w.killers[KILLER_PLIES - 1][1], MOVE_NONE);
+  EXPECT_EQ(w.history[WHITE][PAWN][MakeSquare(4, 3)], 5u);
+  EXPECT_EQ(w.stats.cuts, 1u);
 }
 
 TEST_F(OrderingTest, RecordCutoffKillersHistoryAndCounts) {
   const Move e4 = Plain("e2e4"), d4 = Plain("d2d4"), nf3 = Plain("g1f3");
   const Square e4sq = MakeSquare(4, 3);
-  RecordCutoff(e4, 3, 0);
-  EXPECT_EQ(killers[0][0], e4);
-  EXPECT_EQ(killers[0][1], MOVE_NONE);
-  EXPECT_EQ(history[WHITE][PAWN][e4sq], 10u);  // depth 3: 3 * 3 + 1
+  RecordCutoff(w, e4, 3, 0);
+  EXPECT_EQ(w.killers[0][0], e4);
+  EXPECT_EQ(w.killers[0][1], MOVE_NONE);
+  EXPECT_EQ(w.history[WHITE][PAWN][e4sq], 10u);  // depth 3: 3 * 3 + 1
 
-  RecordCutoff(d4, 1, 2);  // a new killer pushes slot 0 into slot 1
-  EXPECT_EQ(killers[0][0], d4);
-  EXPECT_EQ(killers[0][1], e4);
-  RecordCutoff(WithScore(e4, 150), 2, 4);  // slot 1 cutting again stays put
-  EXPECT_EQ(killers[0][0], d4);
-  EXPECT_EQ(killers[0][1], e4);
-  EXPECT_EQ(history[WHITE][PAWN][e4sq], 15u);
-  RecordCutoff(d4, 1, 5);  // slot 0 cutting again stays put
-  EXPECT_EQ(killers[0][0], d4);
-  EXPECT_EQ(killers[0][1], e4);
-  RecordCutoff(nf3, 1, 1);
-  EXPECT_EQ(killers[0][0], nf3);
-  EXPECT_EQ(killers[0][1], d4);
-  EXPECT_EQ(killers[1][0], MOVE_NONE);
+  RecordCutoff(w, d4, 1, 2);  // a new killer pushes slot 0 into slot 1
+  EXPECT_EQ(w.killers[0][0], d4);
+  EXPECT_EQ(w.killers[0][1], e4);
+  RecordCutoff(w, WithScore(e4, 150), 2, 4);  // slot 1 cutting again stays put
+  EXPECT_EQ(w.killers[0][0], d4);
+  EXPECT_EQ(w.killers[0][1], e4);
+  EXPECT_EQ(w.history[WHITE][PAWN][e4sq], 15u);
+  RecordCutoff(w, d4, 1, 5);  // slot 0 cutting again stays put
+  EXPECT_EQ(w.killers[0][0], d4);
+  EXPECT_EQ(w.killers[0][1], e4);
+  RecordCutoff(w, nf3, 1, 1);
+  EXPECT_EQ(w.killers[0][0], nf3);
+  EXPECT_EQ(w.killers[0][1], d4);
+  EXPECT_EQ(w.killers[1][0], MOVE_NONE);
 
-  EXPECT_EQ(cuts, 5u);
-  EXPECT_EQ(cutsByIndex[0], 1u);
-  EXPECT_EQ(cutsByIndex[1], 1u);
-  EXPECT_EQ(cutsByIndex[2], 1u);
-  EXPECT_EQ(cutsByIndex[3], 0u);
-  EXPECT_EQ(cutsByIndex[4], 1u);
+  EXPECT_EQ(w.stats.cuts, 5u);
+  EXPECT_EQ(w.stats.cutsByIndex[0], 1u);
+  EXPECT_EQ(w.stats.cutsByIndex[1], 1u);
+  EXPECT_EQ(w.stats.cutsByIndex[2], 1u);
+  EXPECT_EQ(w.stats.cutsByIndex[3], 0u);
+  EXPECT_EQ(w.stats.cutsByIndex[4], 1u);
 
   // A capture, a castling, a promotion: counted, nothing remembered.
   Set("r3k3/1P6/8/8/8/8/8/4K2R w K - 0 1");
-  ClearKillers();
-  ClearHistory();
-  const uint64_t before = cuts;
-  count = GenerateMoves(list);
-  for (const char* text : {"b7a8q", "e1g1", "b7b8n"}) RecordCutoff(Find(text), 4, 0);
-  EXPECT_EQ(cuts, before + 3);
-  EXPECT_EQ(killers[0][0], MOVE_NONE);
-  for (auto& byType : history[WHITE])
+  ClearKillers(w);
+  ClearHistory(w);
+  const uint64_t before = w.stats.cuts;
+  count = GenerateMoves(pos, list);
+  for (const char* text : {"b7a8q", "e1g1", "b7b8n"}) RecordCutoff(w, Find(text), 4, 0);
+  EXPECT_EQ(w.stats.cuts, before + 3);
+  EXPECT_EQ(w.killers[0][0], MOVE_NONE);
+  for (auto& byType : w.history[WHITE])
     for (uint32_t h : byType) EXPECT_EQ(h, 0u);
 }
 
 TEST_F(OrderingTest, RecordCutoffWithoutKings) {
   Set("8/8/8/8/8/p7/P6P/8 w - - 0 1");
-  RecordCutoff(Plain("h2h3"), 2, 0);
-  EXPECT_EQ(history[WHITE][PAWN][MakeSquare(7, 2)], 5u);
+  RecordCutoff(w, Plain("h2h3"), 2, 0);
+  EXPECT_EQ(w.history[WHITE][PAWN][MakeSquare(7, 2)], 5u);
   // An index that names no piece (the sentinel) is remembered as a killer
   // but reaches no counter.
-  RecordCutoff(MakeMoveWord(MakeSquare(7, 3), 0, 0), 2, 0);
-  EXPECT_EQ(history[WHITE][NO_TYPE][MakeSquare(7, 3)], 0u);
+  RecordCutoff(w, MakeMoveWord(MakeSquare(7, 3), 0, 0), 2, 0);
+  EXPECT_EQ(w.history[WHITE][NO_TYPE][MakeSquare(7, 3)], 0u);
 }
 
 TEST_F(OrderingTest, PickMoveInitialPositionOrder) {
@@ -344,19 +345,19 @@ TEST_F(OrderingTest, PickMoveHashMoveFirstThenTheRest) {
   bool found = true;
   unsigned count = PICK_COUNT_UNKNOWN;
   // Handed out as stored, before anything is generated.
-  EXPECT_EQ(PickMove(picks, 0, count, found, entry, wtm, false), entry.move);
+  EXPECT_EQ(PickMove(w, picks, 0, count, found, entry, pos.wtm, false), entry.move);
   EXPECT_EQ(count, PICK_COUNT_UNKNOWN);
   EXPECT_TRUE(found);
 
-  const Move second = PickMove(picks, 1, count, found, entry, wtm, false);
+  const Move second = PickMove(w, picks, 1, count, found, entry, pos.wtm, false);
   EXPECT_EQ(Text(second), "e4d5");
-  EXPECT_EQ(static_cast<int>(count), GenerateMoves(list));
+  EXPECT_EQ(static_cast<int>(count), GenerateMoves(pos, list));
   EXPECT_TRUE(SameMove(picks[0], entry.move));  // among the moves handed out
   EXPECT_EQ(MoveScore(picks[0]), 255u);
   std::set<std::string> seen{Text(entry.move), Text(second)};
   unsigned last = MoveScore(second);
   for (unsigned i = 2; i < count; i++) {
-    const Move m = PickMove(picks, i, count, found, entry, wtm, false);
+    const Move m = PickMove(w, picks, i, count, found, entry, pos.wtm, false);
     ASSERT_NE(m, MOVE_NONE);
     EXPECT_LE(MoveScore(m), last);
     last = MoveScore(m);
@@ -393,17 +394,17 @@ TEST_F(OrderingTest, PickMoveNodeWithoutMoves) {
   bool found = false;
   unsigned count = PICK_COUNT_UNKNOWN;
   for (int k = 0; k < MAX_MOVES; k++) picks[k] = MakeMoveWord(0, 1, 0, 200);
-  EXPECT_EQ(PickMove(picks, 0, count, found, HashEntry{}, wtm, true), MOVE_NONE);
+  EXPECT_EQ(PickMove(w, picks, 0, count, found, HashEntry{}, pos.wtm, true), MOVE_NONE);
   EXPECT_EQ(count, 0u);
-  EXPECT_EQ(PickMove(picks, 1, count, found, HashEntry{}, wtm, true), MOVE_NONE);
+  EXPECT_EQ(PickMove(w, picks, 1, count, found, HashEntry{}, pos.wtm, true), MOVE_NONE);
 
   Set("8/8/8/8/8/p7/P7/8 w - - 0 1");
   count = PICK_COUNT_UNKNOWN;
-  EXPECT_EQ(PickMove(picks, 0, count, found, HashEntry{}, wtm, false), MOVE_NONE);
+  EXPECT_EQ(PickMove(w, picks, 0, count, found, HashEntry{}, pos.wtm, false), MOVE_NONE);
   EXPECT_EQ(count, 0u);
   // A pick past an unknown count has no list to choose from.
   count = PICK_COUNT_UNKNOWN;
-  EXPECT_EQ(PickMove(picks, 3, count, found, HashEntry{}, wtm, false), MOVE_NONE);
+  EXPECT_EQ(PickMove(w, picks, 3, count, found, HashEntry{}, pos.wtm, false), MOVE_NONE);
 }
 
 TEST_F(OrderingTest, PickMoveQuiescenceList) {
@@ -421,22 +422,22 @@ TEST_F(OrderingTest, GenerateOrderedMovesIsGenerateThenOrder) {
   fens.push_back("4k3/8/2p5/3n4/8/8/8/3QK2R w K - 0 1");
   for (const char* fen : fens) {
     Set(fen);
-    count = GenerateMoves(list);
+    count = GenerateMoves(pos, list);
     ASSERT_GT(count, 4) << fen;
     for (int k = 0; k < count; k++)
-      history[wtm][TypeOf(board[pieceLists[wtm].square[MoveIndex(list[k])]])][MoveTo(list[k])] =
+      w.history[pos.wtm][TypeOf(pos.board[pos.pieceLists[pos.wtm].square[MoveIndex(list[k])]])][MoveTo(list[k])] =
           static_cast<uint32_t>(k * 7 % 23);
-    killers[ply][0] = list[count - 1];
-    killers[ply][1] = list[count / 3];
-    pvTable[ply].moves[0] = list[1];
+    w.killers[pos.ply][0] = list[count - 1];
+    w.killers[pos.ply][1] = list[count / 3];
+    w.pvTable[pos.ply].moves[0] = list[1];
     for (const int hashAt : {-1, 0, count / 2}) {
       MoveList expected;
       std::copy(list, list + count, expected);
       const Move* hash = hashAt >= 0 ? &expected[hashAt] : nullptr;
       const Move hashMove = hash ? *hash : MOVE_NONE;
-      OrderMoves(expected, count, hash);
+      OrderMoves(w, expected, count, hash);
       MoveList ordered;
-      ASSERT_EQ(GenerateOrderedMoves(ordered, hash ? &hashMove : nullptr), count) << fen;
+      ASSERT_EQ(GenerateOrderedMoves(w, ordered, hash ? &hashMove : nullptr), count) << fen;
       for (int k = 0; k < count; k++)
         EXPECT_EQ(ordered[k], expected[k])
             << fen << " move " << Text(expected[k]) << " hash at " << hashAt;
@@ -454,11 +455,11 @@ TEST_F(OrderingTest, GenerateOrderedCapturesIsGenerateThenOrder) {
   for (const char* fen : fens) {
     Set(fen);
     MoveList expected;
-    const int n = GenerateCaptures(expected);
+    const int n = GenerateCaptures(pos, expected);
     ASSERT_GT(n, 0) << fen;
-    OrderCaptures(expected, n);
+    OrderCaptures(w, expected, n);
     MoveList ordered;
-    ASSERT_EQ(GenerateOrderedCaptures(ordered), n) << fen;
+    ASSERT_EQ(GenerateOrderedCaptures(w, ordered), n) << fen;
     for (int k = 0; k < n; k++)
       EXPECT_EQ(ordered[k], expected[k]) << fen << " move " << Text(expected[k]);
   }
@@ -476,12 +477,12 @@ TEST_F(OrderingTest, PickMoveOrderIsTheSelectionSorts) {
   };
   for (const char* fen : fens) {
     Set(fen);
-    history[wtm][KNIGHT][MakeSquare(5, 2)] = 40;
-    history[wtm][PAWN][MakeSquare(4, 3)] = 40;
+    w.history[pos.wtm][KNIGHT][MakeSquare(5, 2)] = 40;
+    w.history[pos.wtm][PAWN][MakeSquare(4, 3)] = 40;
     for (const bool withHash : {false, true}) {
-      count = GenerateMoves(list);
+      count = GenerateMoves(pos, list);
       const Move hash = list[count / 2];
-      OrderMoves(list, count, withHash ? &hash : nullptr);
+      OrderMoves(w, list, count, withHash ? &hash : nullptr);
       int first = 0;
       std::string expected;
       if (withHash) {
@@ -508,7 +509,7 @@ TEST_F(OrderingTest, PickMoveOrderIsTheSelectionSorts) {
 TEST_F(OrderingTest, PickMoveListLongerThan256) {
   // Promoted pieces make a list no game reaches.
   Set("QQQQQQQQ/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/kQQQQKQQ w - - 0 1");
-  count = GenerateMoves(list);
+  count = GenerateMoves(pos, list);
   ASSERT_GT(count, 256);
   bool found = false;
   unsigned picked = 0;
@@ -518,47 +519,47 @@ TEST_F(OrderingTest, PickMoveListLongerThan256) {
 
 TEST_F(OrderingTest, UpdatePvCopiesTheChildsRow) {
   const Move a = MakeMoveWord(1, 1, 0), b = MakeMoveWord(2, 2, 0), c = MakeMoveWord(3, 3, 0);
-  pvTable[2].length = 2;
-  pvTable[2].moves[0] = b;
-  pvTable[2].moves[1] = c;
-  ply = 2;
-  UpdatePV(a);
-  EXPECT_EQ(pvTable[1].length, 3);
-  EXPECT_EQ(pvTable[1].moves[0], a);
-  EXPECT_EQ(pvTable[1].moves[1], b);
-  EXPECT_EQ(pvTable[1].moves[2], c);
+  w.pvTable[2].length = 2;
+  w.pvTable[2].moves[0] = b;
+  w.pvTable[2].moves[1] = c;
+  pos.ply = 2;
+  UpdatePV(w, a);
+  EXPECT_EQ(w.pvTable[1].length, 3);
+  EXPECT_EQ(w.pvTable[1].moves[0], a);
+  EXPECT_EQ(w.pvTable[1].moves[1], b);
+  EXPECT_EQ(w.pvTable[1].moves[2], c);
 
   // An empty child row gives a line of one move.
-  ply = 3;
-  UpdatePV(c);
-  EXPECT_EQ(pvTable[2].length, 1);
-  EXPECT_EQ(pvTable[2].moves[0], c);
+  pos.ply = 3;
+  UpdatePV(w, c);
+  EXPECT_EQ(w.pvTable[2].length, 1);
+  EXPECT_EQ(w.pvTable[2].moves[0], c);
 
   // The deepest row: its parent gets the move and the row.
-  ply = PV_ROWS - 1;
-  pvTable[ply].length = 1;
-  pvTable[ply].moves[0] = b;
-  UpdatePV(a);
-  EXPECT_EQ(pvTable[ply - 1].length, 2);
+  pos.ply = PV_ROWS - 1;
+  w.pvTable[pos.ply].length = 1;
+  w.pvTable[pos.ply].moves[0] = b;
+  UpdatePV(w, a);
+  EXPECT_EQ(w.pvTable[pos.ply - 1].length, 2);
 
   // A full child row is cut at the row's end.
-  ply = 5;
-  pvTable[5].length = PV_MOVES_MAX;
-  for (int k = 0; k < PV_MOVES_MAX; k++) pvTable[5].moves[k] = b;
-  pvTable[5].moves[PV_MOVES_MAX - 1] = c;
-  UpdatePV(a);
-  EXPECT_EQ(pvTable[4].length, PV_MOVES_MAX);
-  EXPECT_EQ(pvTable[4].moves[0], a);
-  EXPECT_EQ(pvTable[4].moves[PV_MOVES_MAX - 1], b);
+  pos.ply = 5;
+  w.pvTable[5].length = PV_MOVES_MAX;
+  for (int k = 0; k < PV_MOVES_MAX; k++) w.pvTable[5].moves[k] = b;
+  w.pvTable[5].moves[PV_MOVES_MAX - 1] = c;
+  UpdatePV(w, a);
+  EXPECT_EQ(w.pvTable[4].length, PV_MOVES_MAX);
+  EXPECT_EQ(w.pvTable[4].moves[0], a);
+  EXPECT_EQ(w.pvTable[4].moves[PV_MOVES_MAX - 1], b);
 
   // The root has no row above it; past the last row nothing is written.
-  const PvRow rowZero = pvTable[0];
-  ply = 0;
-  UpdatePV(a);
-  ply = PV_ROWS;
-  UpdatePV(a);
-  EXPECT_EQ(pvTable[0].length, rowZero.length);
-  EXPECT_EQ(pvTable[PV_ROWS - 1].length, 1);
+  const PvRow rowZero = w.pvTable[0];
+  pos.ply = 0;
+  UpdatePV(w, a);
+  pos.ply = PV_ROWS;
+  UpdatePV(w, a);
+  EXPECT_EQ(w.pvTable[0].length, rowZero.length);
+  EXPECT_EQ(w.pvTable[PV_ROWS - 1].length, 1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "search/root.h"
 #include "search/stats.h"
 #include "search/tt.h"
+#include "test_state.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class SearchTest : public ::testing::Test {
   void SetUp() override {
     uci = true;
     xboard = false;
-    NewGame();
+    NewGame(w, pos);
     maxSearchDepth = DEFAULT_MAX_DEPTH;
     maxNodes = 0;
     movesPerPeriod = 0;
@@ -57,18 +58,18 @@ class SearchTest : public ::testing::Test {
     silentStop = false;
     busy = false;
     SetClockDefaults();
-    NewGame();
+    NewGame(w, pos);
   }
 
   // The iterations of a search from 2 to depth, as the driver runs them
   // when nothing stops it early; returns the last iteration's score.
   static int Iterate(unsigned depth) {
-    InitSearch();
-    rootCount = 0;
+    InitSearch(w);
+    w.rootCount = 0;
     int score = 0;
-    for (iterDepth = FIRST_ITERATION; iterDepth <= depth; iterDepth++)
-      score = RootSearch(iterDepth, FULL_ALPHA, FULL_BETA);
-    iterDepth--;
+    for (w.iterDepth = FIRST_ITERATION; w.iterDepth <= depth; w.iterDepth++)
+      score = RootSearch(w, w.iterDepth, FULL_ALPHA, FULL_BETA);
+    w.iterDepth--;
     return score;
   }
 
@@ -79,16 +80,16 @@ class SearchTest : public ::testing::Test {
     silentStop = false;
     guiReleased = true;
     busy = true;
-    SearchThreadMain();
+    SearchThreadMain(w, pos);
   }
 
   static std::string BestMove() {
-    return pvTable[0].length == 0 ? std::string("none") : MoveText(pvTable[0].moves[0]);
+    return w.pvTable[0].length == 0 ? std::string("none") : MoveText(w.pvTable[0].moves[0]);
   }
 
   static bool IsRootMove(Move move) {
-    for (unsigned k = 0; k < rootCount; k++)
-      if (((rootMoves[k] ^ move) & 0x00FFFFFF) == 0) return true;
+    for (unsigned k = 0; k < w.rootCount; k++)
+      if (((w.rootMoves[k] ^ move) & 0x00FFFFFF) == 0) return true;
     return false;
   }
 };
@@ -116,7 +117,7 @@ TEST_F(SearchTest, FindsMatesWithTheDistanceInTheScore) {
     SetFen(c.fen);
     EXPECT_EQ(Iterate(c.depth), c.score);
     EXPECT_EQ(BestMove(), c.move);
-    EXPECT_EQ(ply, 0);
+    EXPECT_EQ(pos.ply, 0);
   }
 }
 
@@ -141,28 +142,28 @@ TEST_F(SearchTest, RootWithoutLegalMoves) {
   for (const TerminalCase& c : cases) {
     SCOPED_TRACE(c.fen);
     SetFen(c.fen);
-    InitSearch();
-    rootCount = 0;
-    iterDepth = FIRST_ITERATION;
-    EXPECT_EQ(RootSearch(FIRST_ITERATION, FULL_ALPHA, FULL_BETA), c.score);
-    EXPECT_EQ(rootCount, 0u);
-    EXPECT_EQ(pvTable[0].length, 0);
+    InitSearch(w);
+    w.rootCount = 0;
+    w.iterDepth = FIRST_ITERATION;
+    EXPECT_EQ(RootSearch(w, FIRST_ITERATION, FULL_ALPHA, FULL_BETA), c.score);
+    EXPECT_EQ(w.rootCount, 0u);
+    EXPECT_EQ(w.pvTable[0].length, 0);
 
     maxSearchDepth = 5;
     RunSearch();
-    EXPECT_EQ(pvTable[0].length, 0);
+    EXPECT_EQ(w.pvTable[0].length, 0);
     EXPECT_FALSE(busy);
     // Mate ends the search after its first iteration; a stalemate runs to
     // the depth limit.
-    EXPECT_EQ(iterDepth, c.score == 0 ? 5u : FIRST_ITERATION);
+    EXPECT_EQ(w.iterDepth, c.score == 0 ? 5u : FIRST_ITERATION);
   }
 }
 
 TEST_F(SearchTest, SingleLegalMoveIsSearchedThroughIterationEight) {
   SetFen("k7/8/8/8/8/8/1r6/K7 w - - 0 1");  // only Kxb2
   RunSearch();
-  EXPECT_EQ(rootCount, 1u);
-  EXPECT_EQ(iterDepth, 8u);
+  EXPECT_EQ(w.rootCount, 1u);
+  EXPECT_EQ(w.iterDepth, 8u);
   EXPECT_EQ(BestMove(), "a1b2");
 }
 
@@ -173,22 +174,22 @@ TEST_F(SearchTest, DepthLimitBelowTwoStillSearchesIterationTwo) {
     SetFen("6k1/5ppp/8/8/8/8/8/Rn4K1 w - - 0 1");
     maxSearchDepth = limit;
     RunSearch();
-    EXPECT_EQ(iterDepth, FIRST_ITERATION);
+    EXPECT_EQ(w.iterDepth, FIRST_ITERATION);
     EXPECT_EQ(BestMove(), "a1a8");
-    EXPECT_GT(nodes, 0u);
+    EXPECT_GT(w.nodes, 0u);
   }
 }
 
 TEST_F(SearchTest, MateEndsTheSearchUnlessAnalysing) {
   SetFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
   RunSearch();
-  EXPECT_EQ(iterDepth, FIRST_ITERATION);
+  EXPECT_EQ(w.iterDepth, FIRST_ITERATION);
 
   SetFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
   infinite = true;
   maxSearchDepth = 4;
   RunSearch();
-  EXPECT_EQ(iterDepth, 4u);
+  EXPECT_EQ(w.iterDepth, 4u);
   EXPECT_EQ(BestMove(), "a1a8");
 }
 
@@ -196,11 +197,11 @@ TEST_F(SearchTest, MateEndsTheSearchUnlessAnalysing) {
 // from: that root move is worth a draw without a search.
 TEST_F(SearchTest, RootMoveRepeatingTheGameScoresZero) {
   SetFen("rnb1kbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1");
-  for (const char* move : {"g1f3", "g8f6", "f3g1"}) ASSERT_TRUE(ParseMoveText(move)) << move;
-  ASSERT_EQ(wtm, BLACK);
+  for (const char* move : {"g1f3", "g8f6", "f3g1"}) ASSERT_TRUE(ParseMoveText(pos, move)) << move;
+  ASSERT_EQ(pos.wtm, BLACK);
   EXPECT_EQ(Iterate(4), 0);
   EXPECT_EQ(BestMove(), "f6g8");
-  EXPECT_EQ(pvTable[0].length, 1);
+  EXPECT_EQ(w.pvTable[0].length, 1);
 
   // Without the history the same position is simply lost.
   SetFen("rnb1kb1r/pppp1ppp/5n2/4p3/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1");
@@ -214,51 +215,51 @@ TEST_F(SearchTest, StoppedSearchStillHasALegalMove) {
   // A stop raised before the search thread got going.
   stop = true;
   busy = true;
-  SearchThreadMain();
+  SearchThreadMain(w, pos);
   EXPECT_FALSE(busy);
-  ASSERT_EQ(pvTable[0].length, 1);
-  EXPECT_GT(rootCount, 0u);
-  EXPECT_TRUE(IsRootMove(pvTable[0].moves[0]));
-  EXPECT_EQ(ply, 0);
+  ASSERT_EQ(w.pvTable[0].length, 1);
+  EXPECT_GT(w.rootCount, 0u);
+  EXPECT_TRUE(IsRootMove(w.pvTable[0].moves[0]));
+  EXPECT_EQ(pos.ply, 0);
 
   // A node limit stops inside the first iteration.
   SetFen(fen);
   maxNodes = 1;
   RunSearch();
   EXPECT_TRUE(stop);
-  ASSERT_GE(pvTable[0].length, 1);
-  EXPECT_TRUE(IsRootMove(pvTable[0].moves[0]));
-  EXPECT_LT(nodes, 2 * TIME_CHECK_INTERVAL);
-  EXPECT_EQ(ply, 0);
+  ASSERT_GE(w.pvTable[0].length, 1);
+  EXPECT_TRUE(IsRootMove(w.pvTable[0].moves[0]));
+  EXPECT_LT(w.nodes, 2 * TIME_CHECK_INTERVAL);
+  EXPECT_EQ(pos.ply, 0);
 }
 
 // The stop command right after go: the search thread may not have started
 // yet, but the stop is meant for it and must not be lost.
 TEST_F(SearchTest, StopRightAfterStartReachesTheSearch) {
   SetFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-  StartSearchThread();
+  StartSearchThread(w, pos);
   EXPECT_TRUE(busy);
   stop = true;
   searchThread.join();
   EXPECT_TRUE(stop);
   EXPECT_FALSE(busy);
-  ASSERT_GE(pvTable[0].length, 1);
-  EXPECT_TRUE(IsRootMove(pvTable[0].moves[0]));
+  ASSERT_GE(w.pvTable[0].length, 1);
+  EXPECT_TRUE(IsRootMove(w.pvTable[0].moves[0]));
 }
 
 // An iteration whose first move was cut short has only the window's bound
 // as its score: no thinking line may show it.
 TEST_F(SearchTest, InterruptedShortIterationPrintsNoScore) {
   SetFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-  InitSearch();
-  rootCount = 0;
-  iterDepth = FIRST_ITERATION;
+  InitSearch(w);
+  w.rootCount = 0;
+  w.iterDepth = FIRST_ITERATION;
   stop = true;
   testing::internal::CaptureStdout();
-  RootSearch(FIRST_ITERATION, FULL_ALPHA, FULL_BETA);
+  RootSearch(w, FIRST_ITERATION, FULL_ALPHA, FULL_BETA);
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(out.find("32760"), std::string::npos) << out;
-  EXPECT_EQ(pvTable[0].length, 1);
+  EXPECT_EQ(w.pvTable[0].length, 1);
 }
 
 // A lost position: the fourth search in a row below the resignation line
@@ -309,25 +310,25 @@ TEST_F(SearchTest, StopWithoutLegalMoveNamesNone) {
   SetFen("6Qk/5K2/8/8/8/8/8/8 b - - 0 1");
   stop = true;
   busy = true;
-  SearchThreadMain();
-  EXPECT_EQ(pvTable[0].length, 0);
+  SearchThreadMain(w, pos);
+  EXPECT_EQ(w.pvTable[0].length, 0);
 }
 
 // Searching leaves the position exactly as it was.
 TEST_F(SearchTest, SearchLeavesThePositionAsFound) {
   SetFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1");
-  const uint64_t key = hashKey;
-  const int16_t opn = valOpn, end = valEnd;
-  const uint16_t reversible = reversibleMoves;
+  const uint64_t key = pos.hashKey;
+  const int16_t opn = pos.valOpn, end = pos.valEnd;
+  const uint16_t reversible = pos.reversibleMoves;
   Iterate(4);
-  EXPECT_EQ(hashKey, key);
-  EXPECT_EQ(valOpn, opn);
-  EXPECT_EQ(valEnd, end);
-  EXPECT_EQ(reversibleMoves, reversible);
-  EXPECT_EQ(ply, 0);
-  EXPECT_EQ(wtm, WHITE);
-  EXPECT_GT(nodes, qNodes);
-  EXPECT_GT(qNodes, 0u);
+  EXPECT_EQ(pos.hashKey, key);
+  EXPECT_EQ(pos.valOpn, opn);
+  EXPECT_EQ(pos.valEnd, end);
+  EXPECT_EQ(pos.reversibleMoves, reversible);
+  EXPECT_EQ(pos.ply, 0);
+  EXPECT_EQ(pos.wtm, WHITE);
+  EXPECT_GT(w.nodes, w.stats.qNodes);
+  EXPECT_GT(w.stats.qNodes, 0u);
 }
 
 // A node one ply below a quiet move, White a queen up.
@@ -337,34 +338,34 @@ class NodeTest : public SearchTest {
   // at ply 1.
   void PlayBlack(const char* fen, const char* move) {
     SetFen(fen);
-    InitSearch();
-    ASSERT_EQ(wtm, BLACK);
-    rootCount = 0;
-    PrepareRootMoves(false);
-    for (unsigned k = 0; k < rootCount; k++) {
-      if (MoveText(rootMoves[k]) == move) {
-        played = rootMoves[k];
-        MakeMove(played);
-        FastEvalUpdate(played);
+    InitSearch(w);
+    ASSERT_EQ(pos.wtm, BLACK);
+    w.rootCount = 0;
+    PrepareRootMoves(w, false);
+    for (unsigned k = 0; k < w.rootCount; k++) {
+      if (MoveText(w.rootMoves[k]) == move) {
+        played = w.rootMoves[k];
+        MakeMove(pos, played);
+        FastEvalUpdate(pos, played);
         return;
       }
     }
     FAIL() << "no move " << move;
   }
-  void TakeBack() { UnmakeMove(played); }
+  void TakeBack() { UnmakeMove(pos, played); }
   // Two passes in a row, put back with the records they marked.
   void PassTwice() {
-    savedTo = stateStack[ply].to;
-    MakeNullMove();
-    MakeNullMove();
+    savedTo = pos.stateStack[pos.ply].to;
+    MakeNullMove(pos);
+    MakeNullMove(pos);
   }
   void UnpassTwice() {
-    UnmakeNullMove();
-    UnmakeNullMove();
-    stateStack[ply].to = savedTo;
+    UnmakeNullMove(pos);
+    UnmakeNullMove(pos);
+    pos.stateStack[pos.ply].to = savedTo;
   }
   // The smaller of White's two sums: futility needs both above the margin.
-  static int Lead() { return std::min<int>(valOpn, valEnd); }
+  static int Lead() { return std::min<int>(pos.valOpn, pos.valEnd); }
 
   Move played = 0;
   Square savedTo = 0;
@@ -383,27 +384,27 @@ TEST_F(NodeTest, FutilityNeedsBothSumsAboveTheMargin) {
     SCOPED_TRACE(c.depth);
     PlayBlack(QUEEN_UP, "a7a6");
     const int16_t cut = static_cast<int16_t>(Lead() - c.margin - 1);
-    EXPECT_TRUE(FutilityTest(c.depth, cut));
-    EXPECT_FALSE(FutilityTest(c.depth, static_cast<int16_t>(cut + 1)));
-    EXPECT_EQ(futilityProbes, 2u);
-    EXPECT_EQ(futilityHits, 1u);
+    EXPECT_TRUE(FutilityTest(w, c.depth, cut));
+    EXPECT_FALSE(FutilityTest(w, c.depth, static_cast<int16_t>(cut + 1)));
+    EXPECT_EQ(w.stats.futilityProbes, 2u);
+    EXPECT_EQ(w.stats.futilityHits, 1u);
     // The node itself returns beta without a single node counted.
-    EXPECT_EQ(Search(c.depth, static_cast<int16_t>(cut - 1), cut, 0), cut);
-    EXPECT_EQ(nodes, 0u);
+    EXPECT_EQ(Search(w, c.depth, static_cast<int16_t>(cut - 1), cut, 0), cut);
+    EXPECT_EQ(w.nodes, 0u);
     TakeBack();
   }
 }
 
 TEST_F(NodeTest, FutilityIsNotTriedAfterACaptureOrANullMove) {
   PlayBlack(QUEEN_UP_CAPTURE, "h1f2");
-  EXPECT_FALSE(FutilityTest(1, -2000));
-  EXPECT_EQ(futilityProbes, 0u);
+  EXPECT_FALSE(FutilityTest(w, 1, -2000));
+  EXPECT_EQ(w.stats.futilityProbes, 0u);
   TakeBack();
 
   PlayBlack(QUEEN_UP, "a7a6");
   PassTwice();  // White to move again, straight after a pass
-  EXPECT_FALSE(FutilityTest(1, -2000));
-  EXPECT_EQ(futilityProbes, 0u);
+  EXPECT_FALSE(FutilityTest(w, 1, -2000));
+  EXPECT_EQ(w.stats.futilityProbes, 0u);
   UnpassTwice();
   TakeBack();
 }
@@ -426,10 +427,10 @@ TEST_F(NodeTest, NullMovePreconditions) {
   for (const NullCase& c : cases) {
     SCOPED_TRACE(c.fen);
     PlayBlack(c.fen, c.move);
-    const bool cut = TryNullMove(c.depth, -2000, c.inCheck, 0);
-    EXPECT_EQ(nullProbes, c.probed ? 1u : 0u);
+    const bool cut = TryNullMove(w, c.depth, -2000, c.inCheck, 0);
+    EXPECT_EQ(w.stats.nullProbes, c.probed ? 1u : 0u);
     EXPECT_EQ(cut, c.probed);
-    EXPECT_EQ(nullCutoffs, c.probed ? 1u : 0u);
+    EXPECT_EQ(w.stats.nullCutoffs, c.probed ? 1u : 0u);
     TakeBack();
   }
 }
@@ -437,9 +438,9 @@ TEST_F(NodeTest, NullMovePreconditions) {
 TEST_F(NodeTest, NullMoveIsNotMadeTwiceInARow) {
   PlayBlack(QUEEN_UP, "a7a6");
   PassTwice();
-  EXPECT_FALSE(TryNullMove(5, -2000, false, 0));
-  EXPECT_EQ(nullProbes, 1u);  // counted, then refused
-  EXPECT_EQ(nodes, 0u);
+  EXPECT_FALSE(TryNullMove(w, 5, -2000, false, 0));
+  EXPECT_EQ(w.stats.nullProbes, 1u);  // counted, then refused
+  EXPECT_EQ(w.nodes, 0u);
   UnpassTwice();
   TakeBack();
 }
@@ -448,17 +449,17 @@ TEST_F(NodeTest, NullMoveIsNotMadeTwiceInARow) {
 // and all.
 TEST_F(NodeTest, NullMoveRestoresEnPassantAndKey) {
   PlayBlack("4k3/pppp1ppp/8/4P3/8/8/PPP2PPP/3QK3 b - - 0 1", "d7d5");
-  ASSERT_NE(stateStack[ply].epFile, 0);
-  const uint64_t key = hashKey;
-  const BoardState before = stateStack[ply];
-  const uint16_t reversible = reversibleMoves;
-  EXPECT_TRUE(TryNullMove(3, -2000, false, 0));
-  EXPECT_EQ(hashKey, key);
-  EXPECT_EQ(hashKey, CalcHashKey());
-  EXPECT_EQ(stateStack[ply].epFile, before.epFile);
-  EXPECT_EQ(stateStack[ply].to, before.to);
-  EXPECT_EQ(reversibleMoves, reversible);
-  EXPECT_EQ(ply, 1);
+  ASSERT_NE(pos.stateStack[pos.ply].epFile, 0);
+  const uint64_t key = pos.hashKey;
+  const BoardState before = pos.stateStack[pos.ply];
+  const uint16_t reversible = pos.reversibleMoves;
+  EXPECT_TRUE(TryNullMove(w, 3, -2000, false, 0));
+  EXPECT_EQ(pos.hashKey, key);
+  EXPECT_EQ(pos.hashKey, CalcHashKey(pos));
+  EXPECT_EQ(pos.stateStack[pos.ply].epFile, before.epFile);
+  EXPECT_EQ(pos.stateStack[pos.ply].to, before.to);
+  EXPECT_EQ(pos.reversibleMoves, reversible);
+  EXPECT_EQ(pos.ply, 1);
   TakeBack();
 }
 
@@ -466,55 +467,55 @@ TEST_F(SearchTest, QuiescenceStandPatAndKingCapture) {
   // White can take the king Black left en prise.
   const char* kingEnPrise = "4k3/8/8/8/8/8/4R3/4K3 w - - 0 1";
   SetFen(kingEnPrise);
-  InitSearch();
-  EXPECT_EQ(QSearch(FULL_ALPHA, FULL_BETA), KING_CAPTURE_SCORE);
-  EXPECT_EQ(qNodes, 1u);
-  EXPECT_EQ(ply, 0);
+  InitSearch(w);
+  EXPECT_EQ(QSearch(w, FULL_ALPHA, FULL_BETA), KING_CAPTURE_SCORE);
+  EXPECT_EQ(w.stats.qNodes, 1u);
+  EXPECT_EQ(pos.ply, 0);
   // A stand pat at beta needs no capture at all.
-  InitSearch();
-  EXPECT_EQ(QSearch(-200, 100), 100);
-  EXPECT_EQ(qNodes, 1u);
-  EXPECT_EQ(nodes, 1u);
+  InitSearch(w);
+  EXPECT_EQ(QSearch(w, -200, 100), 100);
+  EXPECT_EQ(w.stats.qNodes, 1u);
+  EXPECT_EQ(w.nodes, 1u);
 }
 
 TEST_F(SearchTest, QuiescenceSkipsLosingAndHopelessCaptures) {
   // Qxb5 loses the queen to axb5: not searched.
   SetFen("4k3/8/p7/1p6/8/8/8/1Q2K3 w - - 0 1");
-  InitSearch();
-  QSearch(FULL_ALPHA, FULL_BETA);
-  EXPECT_EQ(qNodes, 1u);
+  InitSearch(w);
+  QSearch(w, FULL_ALPHA, FULL_BETA);
+  EXPECT_EQ(w.stats.qNodes, 1u);
 
   // Bxh5 takes an undefended pawn; in the middlegame it is skipped when
   // even the pawn cannot bring the sum within 450 of alpha.
   const char* middlegame = "r2qk3/ppp2pp1/8/7p/6B1/8/PPPP1PPP/R2QK2R w - - 0 1";
   SetFen(middlegame);
-  ASSERT_GT(material.weight[BLACK] + material.weight[WHITE], 24);
-  const int opn = valOpn;
-  InitSearch();
-  QSearch(static_cast<int16_t>(opn + 100 + 450 + 1), FULL_BETA);
-  EXPECT_EQ(qNodes, 1u);
-  InitSearch();
-  QSearch(static_cast<int16_t>(opn + 100 + 450 - 1), FULL_BETA);
-  EXPECT_GE(qNodes, 2u);
+  ASSERT_GT(pos.material.weight[BLACK] + pos.material.weight[WHITE], 24);
+  const int opn = pos.valOpn;
+  InitSearch(w);
+  QSearch(w, static_cast<int16_t>(opn + 100 + 450 + 1), FULL_BETA);
+  EXPECT_EQ(w.stats.qNodes, 1u);
+  InitSearch(w);
+  QSearch(w, static_cast<int16_t>(opn + 100 + 450 - 1), FULL_BETA);
+  EXPECT_GE(w.stats.qNodes, 2u);
 
   // In an endgame the same capture is searched.
   SetFen("4k3/8/8/7p/6B1/8/8/4K3 w - - 0 1");
-  ASSERT_LE(material.weight[BLACK] + material.weight[WHITE], 24);
-  InitSearch();
-  QSearch(static_cast<int16_t>(valOpn + 100 + 450 + 1), FULL_BETA);
-  EXPECT_GE(qNodes, 2u);
+  ASSERT_LE(pos.material.weight[BLACK] + pos.material.weight[WHITE], 24);
+  InitSearch(w);
+  QSearch(w, static_cast<int16_t>(pos.valOpn + 100 + 450 + 1), FULL_BETA);
+  EXPECT_GE(w.stats.qNodes, 2u);
 }
 
 TEST_F(SearchTest, ChildBeyondThePlyLimitScoresZero) {
   SetFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
-  InitSearch();
-  ply = MAX_NODE_PLY + 1;
-  pvTable[ply].length = 3;
-  EXPECT_EQ(SearchChild(5, FULL_ALPHA, FULL_BETA, 0), 0);
-  EXPECT_EQ(pvTable[ply].length, 0);
-  EXPECT_EQ(QSearch(FULL_ALPHA, FULL_BETA), 0);
-  EXPECT_EQ(nodes, 0u);
-  ply = 0;
+  InitSearch(w);
+  pos.ply = MAX_NODE_PLY + 1;
+  w.pvTable[pos.ply].length = 3;
+  EXPECT_EQ(SearchChild(w, 5, FULL_ALPHA, FULL_BETA, 0), 0);
+  EXPECT_EQ(w.pvTable[pos.ply].length, 0);
+  EXPECT_EQ(QSearch(w, FULL_ALPHA, FULL_BETA), 0);
+  EXPECT_EQ(w.nodes, 0u);
+  pos.ply = 0;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/position.h"
 #include "core/zobrist.h"
 #include "search/pv_table.h"
+#include "test_state.h"
 
 namespace {
 
@@ -29,22 +30,22 @@ class HashTableTest : public ::testing::Test {
   void SetUp() override {
     ResizeHash(1);
     ClearHash();
-    hashProbes = hashCutoffs = hashHits = 0;
+    w.stats.hashProbes = w.stats.hashCutoffs = w.stats.hashHits = 0;
     stop = false;
-    ply = 4;
-    pvTable[ply] = PvRow{3, {PV_MOVE, MOVE_B, MOVE_A}};
-    hashKey = KEY;
+    pos.ply = 4;
+    w.pvTable[pos.ply] = PvRow{3, {PV_MOVE, MOVE_B, MOVE_A}};
+    pos.hashKey = KEY;
   }
   void TearDown() override {
     stop = false;
-    ply = 0;
+    pos.ply = 0;
     ClearHash();
     ResizeHash(DEFAULT_HASH_MEGABYTES);
   }
   // Stores under hashKey as a node that found nothing in the table.
   static void Store(int depth, int origAlpha, int best, int beta, bool cutoff, Move move = MOVE_A,
                     bool found = false) {
-    StoreHash(depth, static_cast<int16_t>(origAlpha), static_cast<int16_t>(best),
+    StoreHash(w, depth, static_cast<int16_t>(origAlpha), static_cast<int16_t>(best),
               static_cast<int16_t>(beta), 1, found, cutoff, move);
   }
   static HashEntry Stored(uint64_t key = KEY) {
@@ -56,10 +57,10 @@ class HashTableTest : public ::testing::Test {
   // Fills the table with new keys until it holds `count` entries.
   static void FillTo(size_t count) {
     for (uint64_t k = 1; hashTable.Size() < count; k++) {
-      hashKey = k << 32;
+      pos.hashKey = k << 32;
       Store(1, 0, 0, 1, false);
     }
-    hashKey = KEY;
+    pos.hashKey = KEY;
   }
 };
 
@@ -148,21 +149,21 @@ TEST_F(HashTableTest, ProbeCutsOnlyWhenDepthAndBoundAllow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ClearHash();
-    hashProbes = hashCutoffs = hashHits = 0;
+    w.stats.hashProbes = w.stats.hashCutoffs = w.stats.hashHits = 0;
     Store(c.depth, c.origAlpha, c.best, c.beta, c.cutoff);
-    pvTable[ply].length = 3;
+    w.pvTable[pos.ply].length = 3;
 
     HashEntry entry{};
     bool found = false;
-    bool cut = ProbeHash(c.probeDepth, static_cast<int16_t>(c.alpha), static_cast<int16_t>(c.beta2),
+    bool cut = ProbeHash(w, c.probeDepth, static_cast<int16_t>(c.alpha), static_cast<int16_t>(c.beta2),
                          entry, found);
     EXPECT_EQ(cut, c.outcome == CUT);
     EXPECT_EQ(found, c.outcome == HIT);
-    EXPECT_EQ(hashProbes, 1u);
-    EXPECT_EQ(hashCutoffs, c.outcome == CUT ? 1u : 0u);
-    EXPECT_EQ(hashHits, c.outcome == HIT ? 1u : 0u);
+    EXPECT_EQ(w.stats.hashProbes, 1u);
+    EXPECT_EQ(w.stats.hashCutoffs, c.outcome == CUT ? 1u : 0u);
+    EXPECT_EQ(w.stats.hashHits, c.outcome == HIT ? 1u : 0u);
     // A cut-off leaves this ply without a line of its own.
-    EXPECT_EQ(pvTable[ply].length, c.outcome == CUT ? 0 : 3);
+    EXPECT_EQ(w.pvTable[pos.ply].length, c.outcome == CUT ? 0 : 3);
     HashEntry s = Stored();
     EXPECT_EQ(entry.score, s.score);
     EXPECT_EQ(entry.move, s.move);
@@ -174,13 +175,13 @@ TEST_F(HashTableTest, ProbeCutsOnlyWhenDepthAndBoundAllow) {
 // Mate scores are not re-based on the distance from the root: a mate
 // stored five plies down reads the same from ply 1.
 TEST_F(HashTableTest, MateScoresReadTheSameAtAnyPly) {
-  ply = 6;
-  pvTable[ply].moves[0] = PV_MOVE;
+  pos.ply = 6;
+  w.pvTable[pos.ply].moves[0] = PV_MOVE;
   Store(4, 0, MATE - 9, MATE - 1, false);
-  ply = 1;
+  pos.ply = 1;
   HashEntry entry{};
   bool found = false;
-  EXPECT_TRUE(ProbeHash(4, 0, MATE - 1, entry, found));
+  EXPECT_TRUE(ProbeHash(w, 4, 0, MATE - 1, entry, found));
   EXPECT_EQ(-entry.score, MATE - 9);
   EXPECT_EQ(entry.move, PV_MOVE);
 }
@@ -193,10 +194,10 @@ TEST_F(HashTableTest, EntryWithoutBoundOnlyOffersItsMove) {
   hashTable.Insert(KEY, e);
   HashEntry entry{};
   bool found = false;
-  EXPECT_FALSE(ProbeHash(1, -1000, 1000, entry, found));
+  EXPECT_FALSE(ProbeHash(w, 1, -1000, 1000, entry, found));
   EXPECT_TRUE(found);
   EXPECT_EQ(entry.move, MOVE_B);
-  EXPECT_EQ(hashHits, 1u);
+  EXPECT_EQ(w.stats.hashHits, 1u);
 }
 
 TEST_F(HashTableTest, AbsentKeysAndStoppedSearchesMiss) {
@@ -215,22 +216,22 @@ TEST_F(HashTableTest, AbsentKeysAndStoppedSearchesMiss) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    hashKey = c.key;
+    pos.hashKey = c.key;
     stop = c.stopped;
     HashEntry entry = untouched;
     bool found = false;
-    EXPECT_FALSE(ProbeHash(0, -100, 100, entry, found));
+    EXPECT_FALSE(ProbeHash(w, 0, -100, 100, entry, found));
     EXPECT_FALSE(found);
     EXPECT_EQ(entry.score, untouched.score);
     EXPECT_EQ(entry.move, untouched.move);
-    EXPECT_EQ(hashProbes + hashCutoffs + hashHits, 0u);
-    EXPECT_EQ(pvTable[ply].length, 3);
+    EXPECT_EQ(w.stats.hashProbes + w.stats.hashCutoffs + w.stats.hashHits, 0u);
+    EXPECT_EQ(w.pvTable[pos.ply].length, 3);
   }
   stop = false;
-  hashKey = KEY;
+  pos.hashKey = KEY;
   HashEntry entry{};
   bool found = false;
-  EXPECT_TRUE(ProbeHash(0, -100, 100, entry, found));
+  EXPECT_TRUE(ProbeHash(w, 0, -100, 100, entry, found));
 }
 
 TEST_F(HashTableTest, NewestResultOverwritesWhateverTheDepth) {
@@ -255,12 +256,12 @@ TEST_F(HashTableTest, FullTableTakesNoNewKeysButUpdatesFoundOnes) {
   FillTo(entryLimit);
   ASSERT_EQ(hashTable.Size(), static_cast<size_t>(ENTRIES_PER_MEGABYTE));
 
-  hashKey = OTHER_KEY;
+  pos.hashKey = OTHER_KEY;
   Store(5, 0, 20, 50, false, MOVE_A, false);
   Store(5, 0, 20, 50, false, MOVE_A, true);  // found set for a key not there
   EXPECT_FALSE(Holds(OTHER_KEY));
 
-  hashKey = KEY;
+  pos.hashKey = KEY;
   Store(7, 0, 0, 50, true, MOVE_B, false);  // not found: counts as new
   EXPECT_EQ(Stored().bound, BOUND_UPPER);
   Store(7, 0, 0, 50, true, MOVE_B, true);
@@ -271,7 +272,7 @@ TEST_F(HashTableTest, FullTableTakesNoNewKeysButUpdatesFoundOnes) {
   // Probes of a full table work as ever.
   HashEntry entry{};
   bool found = false;
-  EXPECT_TRUE(ProbeHash(7, 0, 50, entry, found));
+  EXPECT_TRUE(ProbeHash(w, 7, 0, 50, entry, found));
 }
 
 TEST_F(HashTableTest, ClearEmptiesButKeepsTheBuckets) {
@@ -282,8 +283,8 @@ TEST_F(HashTableTest, ClearEmptiesButKeepsTheBuckets) {
   EXPECT_EQ(hashTable.Capacity(), capacity);
   HashEntry entry{};
   bool found = false;
-  EXPECT_FALSE(ProbeHash(0, -100, 100, entry, found));
-  EXPECT_EQ(hashProbes, 0u);
+  EXPECT_FALSE(ProbeHash(w, 0, -100, 100, entry, found));
+  EXPECT_EQ(w.stats.hashProbes, 0u);
 }
 
 TEST_F(HashTableTest, ResizeSizesAndLimits) {
@@ -352,7 +353,7 @@ TEST_F(HashTableTest, ResizeKeepsEntriesAndShrinkingOnlyStopsInsertions) {
   EXPECT_EQ(entryLimit, 15625);
   EXPECT_EQ(hashTable.Size(), 20001u);
   EXPECT_EQ(Stored().bound, BOUND_EXACT);
-  hashKey = OTHER_KEY;
+  pos.hashKey = OTHER_KEY;
   Store(5, 0, 20, 50, false);
   EXPECT_FALSE(Holds(OTHER_KEY));
   ResizeHash(64);
@@ -368,7 +369,7 @@ TEST_F(HashTableTest, SizesTheMachineCannotHoldLeaveTheTableWorking) {
   EXPECT_FALSE(ReserveHashEntries(SIZE_MAX / 64));
   EXPECT_EQ(hashTable.Capacity(), capacity);
   EXPECT_EQ(Stored().bound, BOUND_EXACT);
-  hashKey = OTHER_KEY;
+  pos.hashKey = OTHER_KEY;
   Store(5, 15, 15, 40, false);
   EXPECT_EQ(Stored(OTHER_KEY).bound, BOUND_UPPER);
 }
@@ -406,8 +407,8 @@ TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
                                                                     : SMALL + extra;
     std::vector<uint64_t> keys;
     for (size_t i = 0; i < count; i++) {
-      hashKey = next();
-      keys.push_back(hashKey);
+      pos.hashKey = next();
+      keys.push_back(pos.hashKey);
       Store(static_cast<int>(i % 100), 0, 0, 1, false);
     }
     ASSERT_EQ(hashTable.Size(), count);
@@ -426,7 +427,7 @@ TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
     }
     earlier.insert(earlier.end(), keys.begin(), keys.begin() + KEPT);
   }
-  hashKey = KEY;
+  pos.hashKey = KEY;
 }
 
 TEST(HashFull, FractionOfTheLimitRoundedDown) {

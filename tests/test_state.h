@@ -1,0 +1,12 @@
+// The state the unit tests work on: one engine, whose main worker's
+// position is the one the tests set up and search. Each test sets up what
+// it reads.
+#pragma once
+
+#include "core/position.h"
+#include "engine/engine.h"
+#include "search/worker.h"
+
+inline Engine testEngine;
+inline Worker& w = testEngine.MainWorker();
+inline Position& pos = w.pos;
