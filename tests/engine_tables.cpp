@@ -2,7 +2,7 @@
 // test, as main does before anything else runs.
 #include <gtest/gtest.h>
 
-#include "control/session.h"
+#include "engine/session.h"
 
 namespace {
 

@@ -7,7 +7,7 @@ Usage: layers.py SRC_DIR
 
 The layers, lowest first. A file belongs to the first layer one of whose
 patterns matches its path without the extension (folder/name); a name
-pattern beats a folder pattern ("search/tt" before "search/*").
+pattern beats a folder pattern.
 """
 
 import fnmatch
@@ -16,18 +16,17 @@ import re
 import sys
 
 LAYERS = [
+    # The stopwatch, the one output routine and the protocol mode: what
+    # every part of the engine may need.
+    ("base", ["base/*"]),
     ("core", ["core/*"]),
     ("movegen", ["movegen/*"]),
     ("eval", ["eval/*"]),
-    # The clock, the flags the threads share, the one output routine and
-    # the protocol mode: everything below the search may need them.
-    ("search control", ["control/timer", "control/clock", "control/console", "control/mode"]),
-    # What the search keeps and the output reads.
-    ("search tables", ["search/tt", "search/stats", "search/pv_table", "search/pv",
-                       "search/ordering", "search/pick_move"]),
-    ("output", ["control/output"]),
+    # Limits, the time manager, the table, the workers and their search.
     ("search", ["search/*"]),
-    ("session", ["control/session"]),
+    # The game, its search threads and what becomes of their results.
+    ("engine", ["engine/*"]),
+    # What the GUI sends and what it is told.
     ("protocol", ["protocol/*"]),
     ("app", ["app/*"]),
 ]

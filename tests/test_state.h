@@ -5,8 +5,12 @@
 
 #include "core/position.h"
 #include "engine/engine.h"
+#include "protocol/report.h"
 #include "search/worker.h"
 
 inline Engine testEngine;
 inline Worker& w = testEngine.MainWorker();
 inline Position& pos = w.pos;
+// The engine reports as the program does.
+inline ProtocolReport testReport;
+inline const bool testReportInstalled = (w.listener = &testReport, true);

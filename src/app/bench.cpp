@@ -1,17 +1,16 @@
 #include "app/bench.h"
 
-#include "engine/engine.h"
-
 #include <cstdint>
 #include <limits>
 #include <string>
 
-#include "control/clock.h"
-#include "control/console.h"
-#include "control/mode.h"
-#include "control/session.h"
-#include "control/timer.h"
+#include "base/console.h"
+#include "base/mode.h"
+#include "base/timer.h"
+#include "engine/engine.h"
+#include "engine/session.h"
 #include "protocol/xboard.h"
+#include "search/clock.h"
 #include "search/tt.h"
 
 namespace {

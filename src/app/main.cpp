@@ -5,9 +5,10 @@
 #include "app/bench.h"
 #include "app/main_loop.h"
 #include "engine/engine.h"
-#include "control/clock.h"
-#include "control/session.h"
+#include "engine/session.h"
 #include "protocol/identity.h"
+#include "protocol/report.h"
+#include "search/clock.h"
 
 // Printed for --help, and after the error line for an argument not known.
 static const char kUsage[] =
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
 
   InitEngineTables();
   Engine engine;
+  ProtocolReport report;
+  engine.MainWorker().listener = &report;
   NewGame(engine.MainWorker(), engine.game);
   SetClockDefaults();
   if (mode == Mode::kBench) {

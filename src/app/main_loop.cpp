@@ -3,13 +3,13 @@
 #include <string>
 
 #include "app/commands.h"
+#include "base/console.h"
 #include "engine/engine.h"
-#include "control/clock.h"
-#include "control/console.h"
-#include "control/session.h"
+#include "engine/session.h"
 #include "protocol/move_input.h"
 #include "protocol/tokenize.h"
 #include "protocol/xboard.h"
+#include "search/clock.h"
 
 void RunMainLoop(Engine& engine, std::istream& in) {
   std::string line;

@@ -1,16 +1,15 @@
 // The console's perft command: counts, times and prints the figures.
 #include "app/perft_command.h"
 
-#include "engine/engine.h"
-
 #include <sstream>
 
-#include "control/clock.h"
-#include "control/console.h"
-#include "control/timer.h"
+#include "base/console.h"
+#include "base/timer.h"
 #include "core/position.h"
+#include "engine/engine.h"
 #include "movegen/perft.h"
 #include "protocol/numbers.h"
+#include "search/clock.h"
 
 namespace {
 

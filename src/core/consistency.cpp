@@ -65,7 +65,8 @@ bool ListIsConsistent(Position& pos, int colour, std::string* why) {
       return Fail(why,
                   side + " piece on " + SquareName(sq) + ": square index disagrees with the list");
   }
-  if (pos.occupancy[colour] != squares) return Fail(why, side + " occupancy disagrees with the board");
+  if (pos.occupancy[colour] != squares)
+    return Fail(why, side + " occupancy disagrees with the board");
   if (pos.material.pieces[colour] != pieces || pos.material.weight[colour] != weight)
     return Fail(why, side + " material tallies disagree with the board");
   return true;

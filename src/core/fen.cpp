@@ -74,8 +74,8 @@ uint8_t EnPassantFile(Position& pos, char fileChar, char rankChar) {
   bool left = file > 0 && pos.board[MakeSquare(file - 1, rank)] == pawn;
   bool right = file < 7 && pos.board[MakeSquare(file + 1, rank)] == pawn;
   int passed = rank + (pos.wtm == WHITE ? 1 : -1);
-  bool doubleStep = pos.board[MakeSquare(file, rank)] == MakePiece(PAWN, 1 - pos.wtm) && passed >= 0 &&
-                    passed <= 7 && pos.board[MakeSquare(file, passed)] == EMPTY;
+  bool doubleStep = pos.board[MakeSquare(file, rank)] == MakePiece(PAWN, 1 - pos.wtm) &&
+                    passed >= 0 && passed <= 7 && pos.board[MakeSquare(file, passed)] == EMPTY;
   return (left || right) && doubleStep ? static_cast<uint8_t>(file + 1) : 0;
 }
 

@@ -112,7 +112,8 @@ void UndoPawnPush(Position& pos, int cell, int colour, int fromRel, int toRel) {
 // the ply of the move's record: the files a pawn left, entered or was taken
 // on, each saved first for the take-back. The tables come out as a rescan
 // of those files would leave them.
-void UpdatePawnFiles(Position& pos, PieceCode mover, PieceCode captured, Square from, Square to, unsigned flags) {
+void UpdatePawnFiles(Position& pos, PieceCode mover, PieceCode captured, Square from, Square to,
+                     unsigned flags) {
   const int own = pos.wtm, opp = 1 - pos.wtm;
   SavedPawnFiles& saved = SavedFilesOf(pos, pos.ply);
   saved.count = 0;
@@ -312,7 +313,8 @@ void MakeMove(Position& pos, Move move) {
   ownList.square[idx] = to;
   // The side to move's complement and the lapse of the old en-passant file
   // (entry 0 is 0) come with every move.
-  uint64_t key = ~(pos.hashKey ^ epKeys[before.epFile]) ^ PieceKey(piece, from) ^ PieceKey(piece, to);
+  uint64_t key =
+      ~(pos.hashKey ^ epKeys[before.epFile]) ^ PieceKey(piece, from) ^ PieceKey(piece, to);
 
   uint8_t rights = oldRights;
   if (oldRights != 0) {

@@ -11,7 +11,7 @@ std::string CoordinateText(int from, int to, unsigned promo) {
   return text;
 }
 
-void MoveToText(Position& pos, Move move, int side, char* out) {
+void MoveToText(const Position& pos, Move move, int side, char* out) {
   const std::string text =
       CoordinateText(pos.pieceLists[side].square[MoveIndex(move)], MoveTo(move), MovePromo(move));
   std::memcpy(out, text.c_str(), text.size() + 1);

@@ -15,4 +15,4 @@ constexpr int MOVE_TEXT_SIZE = 6;
 std::string CoordinateText(int from, int to, unsigned promo);
 // Writes move as coordinate text; side names the list holding the mover
 // (the side to move for a root move, the other side for its reply).
-void MoveToText(Position& pos, Move move, int side, char* out);
+void MoveToText(const Position& pos, Move move, int side, char* out);

@@ -40,9 +40,7 @@ const char* PositionDifference(const Position& a, const Position& b) {
   // Records and key slots above the current ply are scratch of moves made
   // and taken back: they describe nothing.
   for (int p = STATE_PLY_MIN; p <= a.ply && p <= STATE_PLY_MAX; p++)
-    if (!SameRecord(a.stateStack[p], b.stateStack[p],
-                    p < a.ply))
-      return "stateRecords";
+    if (!SameRecord(a.stateStack[p], b.stateStack[p], p < a.ply)) return "stateRecords";
   if (a.reversibleMoves != b.reversibleMoves) return "reversibleMoves";
   if (!SameArray(a.material.pieces, b.material.pieces) ||
       !SameArray(a.material.weight, b.material.weight))
@@ -99,7 +97,8 @@ void IndexSquareEntries(Position& pos) {
 void ComputeOccupancy(Position& pos) {
   pos.occupancy[BLACK] = pos.occupancy[WHITE] = 0;
   for (int sq = 0; sq < BOARD_CELLS; sq++)
-    if (OnBoard(sq) && pos.board[sq] != EMPTY) pos.occupancy[ColourOf(pos.board[sq])] |= SquareBit(sq);
+    if (OnBoard(sq) && pos.board[sq] != EMPTY)
+      pos.occupancy[ColourOf(pos.board[sq])] |= SquareBit(sq);
 }
 
 void SetKingIters(Position& pos) {

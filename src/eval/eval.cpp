@@ -36,7 +36,8 @@ int16_t Eval(Position& pos, PawnCache& cache) {
   // The terms are added to copies of the running sums, wrapping at 16 bits
   // as the sums do: added one by one or all at once, the bits are the same.
   const TermSums pawns = PawnStructures(pos, cache);
-  int16_t opn = static_cast<int16_t>(pos.valOpn + pawns.opn + KingSafeties(pos) + TrappedRooks(pos));
+  int16_t opn =
+      static_cast<int16_t>(pos.valOpn + pawns.opn + KingSafeties(pos) + TrappedRooks(pos));
   int16_t end = static_cast<int16_t>(pos.valEnd + pawns.end);
 
   // Only a run of reversible moves that began before the search's root
@@ -50,8 +51,8 @@ int16_t Eval(Position& pos, PawnCache& cache) {
     end = Scaled(end, factor);
   }
 
-  int phase = pos.material.weight[WHITE] + pos.material.weight[BLACK] + 2 - pos.material.pieces[WHITE] -
-              pos.material.pieces[BLACK];
+  int phase = pos.material.weight[WHITE] + pos.material.weight[BLACK] + 2 -
+              pos.material.pieces[WHITE] - pos.material.pieces[BLACK];
   int t = 0;
   if (!IsLoneMinorDraw(pos, phase)) {
     int opening = opn, endgame = end;

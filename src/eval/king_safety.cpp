@@ -151,7 +151,8 @@ int KingSafetyTerm(Position& pos, int us) {
   int central = (FileOf(k) == FILE_D || FileOf(k) == FILE_E) ? CENTRAL_KING : 0;
   if (CastlingRightsOf(pos, us) != 0) return central;
   int shelter = KingShelter(pos, us);
-  return pos.material.weight[them] * (1 - shelter) / SHELTER_DIVISOR + central - AttackPenalty(pos, k, them);
+  return pos.material.weight[them] * (1 - shelter) / SHELTER_DIVISOR + central -
+         AttackPenalty(pos, k, them);
 }
 
 }  // namespace

@@ -115,8 +115,8 @@ __m128i TableBytes(const int (&table)[PAWN_FILES][2]) {
 PawnKey PackedPawnTables(Position& pos) {
   // Ranks stay below 8, so the shift by 16-bit lanes keeps each byte's
   // nibble in its byte.
-  const __m128i cells =
-      _mm_or_si128(TableBytes(pos.pawnMin), _mm_slli_epi16(TableBytes(pos.pawnMax), MOST_ADVANCED_SHIFT));
+  const __m128i cells = _mm_or_si128(TableBytes(pos.pawnMin),
+                                     _mm_slli_epi16(TableBytes(pos.pawnMax), MOST_ADVANCED_SHIFT));
   PawnKey key;
   std::memcpy(&key, &cells, sizeof key);
   return key;

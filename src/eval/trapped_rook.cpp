@@ -32,4 +32,6 @@ int TrappedRookTerm(Position& pos, int us) {
 
 void TrappedRook(Position& pos, int us) { AddForColour(pos.valOpn, us, TrappedRookTerm(pos, us)); }
 
-int TrappedRooks(Position& pos) { return TrappedRookTerm(pos, WHITE) - TrappedRookTerm(pos, BLACK); }
+int TrappedRooks(Position& pos) {
+  return TrappedRookTerm(pos, WHITE) - TrappedRookTerm(pos, BLACK);
+}

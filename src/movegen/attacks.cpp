@@ -26,7 +26,7 @@ void InitAttackTables() {
   }
 }
 
-bool PathClear(Position& pos, Square from, Square to) {
+bool PathClear(const Position& pos, Square from, Square to) {
   int d = to - from + DIFF_OFFSET;
   int step = rayStep[d];
   int sq = from + step;
@@ -108,8 +108,8 @@ bool LineSafeFrom(Position& pos, int origin, int kingSquare, int lineKind, int a
   // The first piece on the ray from the king through origin, from the
   // occupied squares.
   const int outwards = -rayStep[kingSquare - origin + DIFF_OFFSET];
-  const Bitboard met =
-      RAYS[RayOfStep(outwards)][BitIndex(kingSquare)] & (pos.occupancy[BLACK] | pos.occupancy[WHITE]);
+  const Bitboard met = RAYS[RayOfStep(outwards)][BitIndex(kingSquare)] &
+                       (pos.occupancy[BLACK] | pos.occupancy[WHITE]);
   if (met == 0) return true;
   const PieceCode code = pos.board[outwards > 0 ? LowestSquare(met) : HighestSquare(met)];
   return code != MakePiece(QUEEN, attacker) && code != lineKind + attacker;

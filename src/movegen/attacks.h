@@ -63,13 +63,15 @@ inline int KingSquareOf(Position& pos, int side) {
 bool Attacked(Position& pos, int square, int side);
 // Whether the side to move's king is attacked (false for a kingless side,
 // whose NO_KING_SQUARE is off the board).
-inline bool SideToMoveInCheck(Position& pos) { return Attacked(pos, KingSquareOf(pos, pos.wtm), 1 - pos.wtm); }
+inline bool SideToMoveInCheck(Position& pos) {
+  return Attacked(pos, KingSquareOf(pos, pos.wtm), 1 - pos.wtm);
+}
 
 // Fills the three difference tables; harmless to call again.
 void InitAttackTables();
 // True when every square strictly between from and to on their common
 // line is empty; true at once for neighbours and for squares on no line.
-bool PathClear(Position& pos, Square from, Square to);
+bool PathClear(const Position& pos, Square from, Square to);
 // Kinds of line through a vacated square: the code, colour bit clear, of the
 // slider other than the queen that moves along it.
 constexpr int LINE_ORTHOGONAL = MakePiece(ROOK, BLACK);

@@ -73,7 +73,8 @@ inline void StepCaptures(Position& pos, Sink& sink, int index, int s, Bitboard e
 // none of them is an enemy and the piece is done. Otherwise each ray holds
 // at most one of the captures, taken ray by ray in generation order.
 template <PieceType TYPE, class Sink>
-inline void SliderCaptures(Position& pos, Sink& sink, int index, int s, Bitboard occupied, Bitboard enemy) {
+inline void SliderCaptures(Position& pos, Sink& sink, int index, int s, Bitboard occupied,
+                           Bitboard enemy) {
   const int from = BitIndex(s);
   Bitboard firstMet = 0;
   for (int k = 0; k < pieceDirCount[TYPE]; k++) {
@@ -105,8 +106,9 @@ inline Sink PieceCaptures(Position& pos, Sink sink) {
   const Bitboard enemy = pos.occupancy[1 - side];
   const Bitboard occupied = pos.occupancy[side] | enemy;
   const move_walk::PawnGeometry& g = move_walk::PAWN_GEOMETRY[side];
-  const Bitboard pawnsToTry = RankSquares(g.promotionRank) |
-                              (pos.stateStack[pos.ply].epFile != 0 ? RankSquares(g.enPassantRank) : 0);
+  const Bitboard pawnsToTry =
+      RankSquares(g.promotionRank) |
+      (pos.stateStack[pos.ply].epFile != 0 ? RankSquares(g.enPassantRank) : 0);
   const SquareSets& pawnTargets = PAWN_TARGETS[side];
   int i = pieces.First();
   for (; i != 0; i = pieces.next[i]) {

@@ -41,7 +41,8 @@ bool PawnMoveValid(Position& pos, unsigned flags, int from, int to, int side) {
   if (flags & MOVE_CAPTURE) {
     if (std::abs(FileOf(to) - FileOf(from)) != 1 || RankOf(to) - rank != forward / RANK_STEP)
       return false;
-    if (!(flags & MOVE_EN_PASSANT)) return pos.board[to] != EMPTY && ColourOf(pos.board[to]) != side;
+    if (!(flags & MOVE_EN_PASSANT))
+      return pos.board[to] != EMPTY && ColourOf(pos.board[to]) != side;
     const int epFile = pos.stateStack[pos.ply].epFile;
     return pos.board[to] == EMPTY && epFile != 0 && FileOf(to) == epFile - 1 &&
            rank == (side == WHITE ? 4 : 3);

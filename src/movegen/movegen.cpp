@@ -44,7 +44,8 @@ void GenerateCastlesFor(Position& pos, int side, Move* list, int& count) {
   // kingIter names, so it must be the one at home (a FEN may hold two).
   const int king = pos.kingIter[side].index;
   const Square home = c.home;
-  if (king == 0 || pos.pieceLists[side].square[king] != home || pos.board[home] != MakePiece(KING, side))
+  if (king == 0 || pos.pieceLists[side].square[king] != home ||
+      pos.board[home] != MakePiece(KING, side))
     return;
   const int enemy = 1 - side;
   int homeAttacked = -1;  // tested at most once, and only when needed
@@ -52,8 +53,8 @@ void GenerateCastlesFor(Position& pos, int side, Move* list, int& count) {
     if (homeAttacked < 0) homeAttacked = Attacked(pos, home, enemy) ? 1 : 0;
     return homeAttacked == 0;
   };
-  if ((rights & c.kingSide) && pos.board[home + 1] == EMPTY && pos.board[home + 2] == EMPTY && homeSafe() &&
-      !Attacked(pos, home + 1, enemy) && !Attacked(pos, home + 2, enemy))
+  if ((rights & c.kingSide) && pos.board[home + 1] == EMPTY && pos.board[home + 2] == EMPTY &&
+      homeSafe() && !Attacked(pos, home + 1, enemy) && !Attacked(pos, home + 2, enemy))
     Add(list, count, home + 2, king, MOVE_CASTLE_K);
   // The square next to the rook may be attacked: the king does not cross it.
   if ((rights & c.queenSide) && pos.board[home - 1] == EMPTY && pos.board[home - 2] == EMPTY &&
@@ -62,7 +63,9 @@ void GenerateCastlesFor(Position& pos, int side, Move* list, int& count) {
     Add(list, count, home - 2, king, MOVE_CASTLE_Q);
 }
 
-void GenerateCastles(Position& pos, Move* list, int& count) { GenerateCastlesFor(pos, pos.wtm, list, count); }
+void GenerateCastles(Position& pos, Move* list, int& count) {
+  GenerateCastlesFor(pos, pos.wtm, list, count);
+}
 
 int GenerateMoves(Position& pos, MoveList& list) {
   int count = 0;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "control/session.h"
 #include "core/make_move.h"
 #include "core/position.h"
+#include "engine/session.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
 

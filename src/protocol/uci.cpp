@@ -1,21 +1,20 @@
 #include "protocol/uci.h"
-#include "search/worker.h"
-
-#include "engine/engine.h"
 
 #include <limits>
 #include <string>
 #include <thread>
 
-#include "control/clock.h"
-#include "control/console.h"
-#include "control/session.h"
+#include "base/console.h"
+#include "engine/engine.h"
+#include "engine/session.h"
 #include "protocol/identity.h"
 #include "protocol/move_input.h"
 #include "protocol/numbers.h"
 #include "protocol/options.h"
 #include "protocol/tokenize.h"
+#include "search/clock.h"
 #include "search/root.h"
+#include "search/worker.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <string>
 
-#include "control/mode.h"
+#include "base/mode.h"
 
 class Engine;
 struct Position;

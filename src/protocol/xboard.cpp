@@ -1,24 +1,23 @@
 #include "protocol/xboard.h"
-#include "search/worker.h"
-
-#include "engine/engine.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "control/clock.h"
-#include "control/console.h"
-#include "control/session.h"
+#include "base/console.h"
 #include "core/fen.h"
 #include "core/game_record.h"
 #include "core/position.h"
+#include "engine/engine.h"
+#include "engine/session.h"
 #include "eval/eval.h"
 #include "protocol/identity.h"
 #include "protocol/numbers.h"
 #include "protocol/tokenize.h"
 #include "protocol/uci.h"
+#include "search/clock.h"
 #include "search/tt.h"
+#include "search/worker.h"
 
 const std::string FEATURE_LINE = std::string("feature myname=\"") + ENGINE_NAME +
                                  "\" setboard=1 analyze=0 san=0 colors=0 pause=0 usermove=0 "

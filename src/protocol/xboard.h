@@ -5,7 +5,7 @@
 #include <atomic>
 #include <string>
 
-#include "control/mode.h"
+#include "base/mode.h"
 
 class Engine;
 

@@ -1,5 +1,4 @@
 #include "search/ordering.h"
-#include "search/worker.h"
 
 #include <algorithm>
 #include <array>
@@ -13,9 +12,9 @@
 #include "movegen/move_walk.h"
 #include "movegen/movegen.h"
 #include "movegen/see.h"
-#include "search/pv_table.h"
 #include "search/stats.h"
-
+#include "search/tables.h"
+#include "search/worker.h"
 
 namespace {
 
@@ -40,7 +39,9 @@ unsigned ValueScore(int a, int v, bool kingMoves) {
 // A ply outside the per-ply tables has no killers and no principal variation.
 bool PlyInTables(int p) { return p >= 0 && p < KILLER_PLIES && p < PV_ROWS; }
 
-uint32_t& HistoryOf(Worker& w, int side, PieceType type, int to) { return w.history[side][type][to]; }
+uint32_t& HistoryOf(Worker& w, int side, PieceType type, int to) {
+  return w.history[side][type][to];
+}
 
 // Opening piece-square value of a piece type for the side to move.
 int OpeningPsq(PieceType type, int sq, int side) {

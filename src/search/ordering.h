@@ -6,6 +6,7 @@
 
 #include "core/types.h"
 #include "movegen/movegen.h"
+#include "search/tables.h"
 
 struct Position;
 struct Worker;
@@ -36,16 +37,6 @@ constexpr uint32_t HISTORY_MIN_COUNT = 3;
 
 // Value added to a promotion, by promotion choice, on the exchange scale.
 constexpr int PROMOTION_VALUE[5] = {0, 1200, 400, 600, 400};
-
-// Killers: the last two quiet moves that cut off at each ply, slot 0 the
-// more recent. Plies beyond the table keep none.
-constexpr int KILLER_PLIES = 100;
-constexpr int KILLER_SLOTS = 2;
-
-// History: how much each quiet (side, piece type, destination) has cut off,
-// weighted by depth. Indexed by PieceType directly, so a square that holds
-// no piece lands in the unused row 0.
-constexpr int HISTORY_SQUARES = 128;
 
 // Both emptied at the start of every search.
 void ClearKillers(Worker& w);

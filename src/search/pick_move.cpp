@@ -1,8 +1,9 @@
 #include "search/pick_move.h"
-#include "search/worker.h"
 
 #include <algorithm>
 #include <utility>
+
+#include "search/worker.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -153,8 +154,8 @@ Move Select(PickList& list, unsigned index, unsigned count) {
 
 // The first pick from a list, which generates it: index 0, or index 1
 // after the table's move went out ungenerated.
-Move PickFirst(Worker& w, PickList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
-               int side, bool capturesOnly) {
+Move PickFirst(Worker& w, PickList& list, unsigned index, unsigned& count, bool& found,
+               const HashEntry& entry, int side, bool capturesOnly) {
   if (index == 0) {
     if (found) {
       if (HashMoveValid(w.pos, entry.move, side)) return entry.move;
@@ -181,8 +182,8 @@ Move PickFirst(Worker& w, PickList& list, unsigned index, unsigned& count, bool&
 
 }  // namespace
 
-Move PickMove(Worker& w, PickList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
-              int side, bool capturesOnly) {
+Move PickMove(Worker& w, PickList& list, unsigned index, unsigned& count, bool& found,
+              const HashEntry& entry, int side, bool capturesOnly) {
   if (index == 0 || (index == 1 && found))
     return PickFirst(w, list, index, count, found, entry, side, capturesOnly);
   // A count still unknown here means the list was never generated.

@@ -44,5 +44,5 @@ struct PickList {
 // from the quiescence list. Each pick is one step of a selection sort over
 // list: decreasing score, ties in generation order; the best move is
 // swapped with the one at index.
-Move PickMove(Worker& w, PickList& list, unsigned index, unsigned& count, bool& found, const HashEntry& entry,
-              int side, bool capturesOnly);
+Move PickMove(Worker& w, PickList& list, unsigned index, unsigned& count, bool& found,
+              const HashEntry& entry, int side, bool capturesOnly);

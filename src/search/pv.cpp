@@ -1,11 +1,11 @@
 #include "search/pv.h"
-#include "search/worker.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "core/position.h"
-#include "search/pv_table.h"
+#include "search/tables.h"
+#include "search/worker.h"
 
 void ClearPvTable(Worker& w) { std::memset(w.pvTable, 0, sizeof w.pvTable); }
 

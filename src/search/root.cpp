@@ -1,32 +1,30 @@
 #include "search/root.h"
-#include "search/worker.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "control/clock.h"
-#include "control/console.h"
-#include "control/mode.h"
-#include "control/output.h"
+#include "base/console.h"
+#include "base/mode.h"
 #include "core/draw.h"
 #include "core/make_move.h"
 #include "core/position.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
 #include "movegen/gives_check.h"
+#include "search/clock.h"
+#include "search/listener.h"
 #include "search/ordering.h"
 #include "search/pick_move.h"
 #include "search/pv.h"
-#include "search/pv_table.h"
 #include "search/search.h"
 #include "search/stats.h"
+#include "search/tables.h"
 #include "search/tt.h"
-
+#include "search/worker.h"
 
 namespace {
-
 
 // From this iteration on, UCI names each root move before searching it.
 constexpr unsigned CURRMOVE_MIN_DEPTH = 7;
@@ -68,6 +66,11 @@ void PrepareSearchRootMoves(Worker& w, bool inCheck) {
   SeedRootPv(w);
 }
 
+// The root's line as it stands, with the score that made it.
+void ReportLine(Worker& w, int16_t score) {
+  if (w.listener) w.listener->OnThinkingLine({w.pos, w.pvTable[0], score, w.iterDepth, w.nodes, 0});
+}
+
 // The best root move so far goes to the front; the ones before it keep
 // their order behind it.
 void MoveRootToFront(Worker& w, unsigned index) {
@@ -82,7 +85,8 @@ void PrepareRootMoves(Worker& w, bool inCheck) {
   unsigned count = PICK_COUNT_UNKNOWN;
   bool found = false;
   HashEntry noEntry{};
-  for (unsigned i = 0; i < count; i++) PickMove(w, list, i, count, found, noEntry, w.pos.wtm, false);
+  for (unsigned i = 0; i < count; i++)
+    PickMove(w, list, i, count, found, noEntry, w.pos.wtm, false);
   // 3. Keep the legal moves, tested once here for the whole search.
   for (unsigned i = 0; i < count; i++) {
     MakeMove(w.pos, list[i]);
@@ -118,7 +122,8 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
       FastEvalUpdate(w.pos, move);
       uint64_t nodesBefore = w.nodes;
       // 4.2 A UCI GUI wants to know what is being searched on long searches.
-      if (uci && w.iterDepth >= CURRMOVE_MIN_DEPTH) PrintCurrMove(w, move, w.rootIndex + 1);
+      if (w.listener && uci && w.iterDepth >= CURRMOVE_MIN_DEPTH)
+        w.listener->OnCurrentMove(w, move, w.rootIndex + 1, w.nodes);
       // 4.3 A repetition is a draw: no search needed.
       int16_t score;
       if (IsRepetition(w.pos)) {
@@ -149,7 +154,7 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
         UpdatePV(w, move);
         UnmakeMove(w.pos, move);
         if (score != -SCORE_INFINITE && depth > SHORT_ITERATION_MAX && !(stop && w.rootIndex <= 1))
-          PrintThinkingLine(w, score, w.iterDepth);
+          ReportLine(w, score);
         alpha = score;
         if (w.rootIndex > 0) MoveRootToFront(w, w.rootIndex);
       } else {
@@ -163,7 +168,7 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
   }
   // 5. Short iterations get one line at their end, provided some move was
   //    searched to the end: an interrupted first move leaves only the window.
-  if (depth <= SHORT_ITERATION_MAX && alpha > origAlpha) PrintThinkingLine(w, alpha, w.iterDepth);
+  if (depth <= SHORT_ITERATION_MAX && alpha > origAlpha) ReportLine(w, alpha);
   // 6. Fail-hard, as in the tree.
   if (cutoff) {
     RecordCutoff(w, move, static_cast<int>(depth), w.rootIndex);
@@ -187,7 +192,7 @@ void InitSearch(Worker& w) {
   // 5. stop and silentStop were set up by whoever started the search, so a
   //    stop that came in meanwhile is not lost.
   // 6. A console user sees the allotment and the column header.
-  if (!uci && !xboard) PrintSearchStart();
+  if (w.listener && !uci && !xboard) w.listener->OnSearchStart();
   // 7. Nothing carries over from the last move.
   ClearHash();
   ClearHistory(w);

@@ -1,7 +1,5 @@
 #include "search/search.h"
-#include "search/worker.h"
 
-#include "control/clock.h"
 #include "core/draw.h"
 #include "core/make_move.h"
 #include "core/position.h"
@@ -12,12 +10,14 @@
 #include "movegen/gives_check.h"
 #include "movegen/movegen.h"
 #include "movegen/see.h"
+#include "search/clock.h"
 #include "search/ordering.h"
 #include "search/pick_move.h"
 #include "search/pv.h"
-#include "search/pv_table.h"
 #include "search/stats.h"
+#include "search/tables.h"
 #include "search/tt.h"
+#include "search/worker.h"
 
 namespace {
 
@@ -79,8 +79,8 @@ int LateMoveReduction(Worker& w, Move move, int depth, bool inCheck, int movesSe
 
 }  // namespace
 
-
-int16_t SearchChild(Worker& w, int depth, int16_t alpha, int16_t beta, int reduced, KnownCheck check) {
+int16_t SearchChild(Worker& w, int depth, int16_t alpha, int16_t beta, int reduced,
+                    KnownCheck check) {
   // The ply limit bounds every per-ply table; a drawn position needs no
   // search.
   if (w.pos.ply > MAX_NODE_PLY || IsDraw(w.pos)) {
@@ -93,7 +93,9 @@ int16_t SearchChild(Worker& w, int depth, int16_t alpha, int16_t beta, int reduc
 bool FutilityTest(Worker& w, int depth, int16_t beta) {
   // 1. After a capture the sums may overstate the position (the recapture
   //    is pending); after a null move the opponent's threats are unseen.
-  if (w.pos.stateStack[w.pos.ply].captured != EMPTY || w.pos.stateStack[w.pos.ply - 1].to == NULL_MOVE_TO) return false;
+  if (w.pos.stateStack[w.pos.ply].captured != EMPTY ||
+      w.pos.stateStack[w.pos.ply - 1].to == NULL_MOVE_TO)
+    return false;
   // 2. Counted for the statistics.
   w.stats.futilityProbes++;
   // 3. The margin a quiet continuation could still lose, in 16 bits.
@@ -134,7 +136,8 @@ bool TryNullMove(Worker& w, int depth, int16_t beta, bool inCheck, int reduced) 
   // 7. A zero window at beta: only failing high matters.
   //    Passing changes no square, and the opponent was not in check here.
   const KnownCheck check = w.checksFromMoves ? KnownCheck::NO : KnownCheck::UNKNOWN;
-  int16_t value = Neg(SearchChild(w, depth - reduction - 1, Neg(beta), Score16(-beta + 1), 0, check));
+  int16_t value =
+      Neg(SearchChild(w, depth - reduction - 1, Neg(beta), Score16(-beta + 1), 0, check));
   // 8. Put the position back exactly as it was, key included.
   UnmakeNullMove(w.pos);
   w.pos.reversibleMoves = savedReversible;
@@ -220,9 +223,9 @@ int16_t Search(Worker& w, int depth, int16_t alpha, int16_t beta, int reduced, K
         int r = LateMoveReduction(w, move, depth, inCheck, movesSearched, side);
         // 10.6 The child learns from the move whether it is in check: this
         //      side's reply to a legal position left the opponent unchecked.
-        const KnownCheck check = !w.checksFromMoves                   ? KnownCheck::UNKNOWN
+        const KnownCheck check = !w.checksFromMoves                        ? KnownCheck::UNKNOWN
                                  : MoveGaveCheckTo(w.pos, move, theirKing) ? KnownCheck::YES
-                                                                    : KnownCheck::NO;
+                                                                           : KnownCheck::NO;
         // 10.7 The first move with the full window; the others with a zero
         //      window first, again in full only when they beat alpha.
         int16_t score;
@@ -230,7 +233,8 @@ int16_t Search(Worker& w, int depth, int16_t alpha, int16_t beta, int reduced, K
           score = Neg(SearchChild(w, depth - 1, Neg(beta), Neg(alpha), 0, check));
         } else if (beta - alpha > 1) {
           score = Neg(SearchChild(w, depth - 1 - r, Score16(-alpha - 1), Neg(alpha), r, check));
-          if (score > alpha) score = Neg(SearchChild(w, depth - 1, Neg(beta), Neg(alpha), 0, check));
+          if (score > alpha)
+            score = Neg(SearchChild(w, depth - 1, Neg(beta), Neg(alpha), 0, check));
         } else {
           score = Neg(SearchChild(w, depth - 1 - r, Neg(beta), Neg(alpha), r, check));
           if (score > alpha && r == 1)
@@ -261,7 +265,8 @@ int16_t Search(Worker& w, int depth, int16_t alpha, int16_t beta, int reduced, K
     return inCheck ? Score16(w.pos.ply - MATE_SCORE) : DRAW_SCORE;
   }
   // 11. Remember the result and the move to try first next time.
-  StoreHash(w, depth, origAlpha, alpha, beta, movesSearched, found, cutoff, cutoff ? move : firstMove);
+  StoreHash(w, depth, origAlpha, alpha, beta, movesSearched, found, cutoff,
+            cutoff ? move : firstMove);
   // 12. Fail-hard result; a cut-off feeds the ordering memories.
   if (!cutoff) return alpha;
   if (found && movesSearched == 1) w.stats.hashMoveCutoffs++;
@@ -287,7 +292,8 @@ int16_t QSearch(Worker& w, int16_t alpha, int16_t beta) {
   // 6. The capture loop.
   const int side = w.pos.wtm;
   const int16_t opn = OwnOpn(w);
-  const bool deltaActive = w.pos.material.weight[BLACK] + w.pos.material.weight[WHITE] > QS_ENDGAME_WEIGHT;
+  const bool deltaActive =
+      w.pos.material.weight[BLACK] + w.pos.material.weight[WHITE] > QS_ENDGAME_WEIGHT;
   HashEntry noEntry{};
   bool found = false;
   unsigned count = PICK_COUNT_UNKNOWN;
@@ -300,8 +306,8 @@ int16_t QSearch(Worker& w, int16_t alpha, int16_t beta) {
     Square to = MoveTo(move);
     // 6.2 Outside the endgame, a capture that cannot lift the opening sum
     //     near alpha is not worth a node.
-    bool skip = deltaActive &&
-                opn + QS_PHASE_UNIT * phaseWeight[TypeOf(w.pos.board[to])] < alpha - QS_DELTA_MARGIN;
+    bool skip = deltaActive && opn + QS_PHASE_UNIT * phaseWeight[TypeOf(w.pos.board[to])] <
+                                   alpha - QS_DELTA_MARGIN;
     // 6.3 Nor is one that loses the exchange. The exchange, the dearer
     //     test, is played out only for a capture the first one keeps.
     if (!skip && MoveScore(move) <= QS_UNSAFE_SCORE_MAX && SeeMove(w.pos, move) < 0) skip = true;

@@ -28,7 +28,6 @@ constexpr int16_t DRAW_SCORE = 0;
 // only when it knows nothing.
 enum class KnownCheck { UNKNOWN, NO, YES };
 
-
 // The search entry for every child node, right after a move or null move
 // was made: a node past the ply limit or a drawn position scores 0 with an
 // empty principal variation; otherwise Search. reduced is 1 when the move

@@ -1,12 +1,9 @@
 #include "search/stats.h"
-#include "search/worker.h"
 
 #include "search/tt.h"
+#include "search/worker.h"
 
-
-void ClearSearchStats(Worker& w) {
-  w.stats = SearchStats{};
-}
+void ClearSearchStats(Worker& w) { w.stats = SearchStats{}; }
 
 void CountCutoff(uint64_t& counter, uint64_t* byIndex, unsigned index) {
   counter++;

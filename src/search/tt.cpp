@@ -1,5 +1,4 @@
 #include "search/tt.h"
-#include "search/worker.h"
 
 #include <algorithm>
 #include <cassert>
@@ -7,14 +6,16 @@
 #include <cstring>
 #include <limits>
 
+#include "search/worker.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
 
-#include "control/clock.h"
 #include "core/position.h"
 #include "core/zobrist.h"
-#include "search/pv_table.h"
+#include "search/clock.h"
+#include "search/tables.h"
 
 static_assert(sizeof(TranspositionTable::Slot) == 16, "four slots to a cache line");
 
@@ -239,7 +240,6 @@ void TranspositionTable::Write(Slot& slot, const HashEntry& entry) const {
 TranspositionTable hashTable(DEFAULT_ENTRY_LIMIT);
 int entryLimit = DEFAULT_ENTRY_LIMIT;
 
-
 void ClearHash() { hashTable.Clear(); }
 
 size_t HashCount() { return hashTable.Size(); }
@@ -293,8 +293,8 @@ bool ProbeHash(Worker& w, int depth, int16_t alpha, int16_t beta, HashEntry& ent
   return true;
 }
 
-void StoreHash(Worker& w, int depth, int16_t origAlpha, int16_t best, int16_t beta, int /*movesSearched*/,
-               bool found, bool cutoff, Move move) {
+void StoreHash(Worker& w, int depth, int16_t origAlpha, int16_t best, int16_t beta,
+               int /*movesSearched*/, bool found, bool cutoff, Move move) {
   const bool full = hashTable.Size() >= static_cast<size_t>(entryLimit);
   // Without the probe's flag the position counts as new, even if stored.
   if (!found && full) return;

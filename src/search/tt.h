@@ -191,7 +191,6 @@ extern TranspositionTable hashTable;
 // The most entries a search may create; never below ENTRIES_PER_MEGABYTE.
 extern int entryLimit;
 
-
 // Removes every entry; the block stays.
 void ClearHash();
 // Gives the table a new size in megabytes, held to MIN..MAX_HASH_MEGABYTES;
@@ -218,8 +217,8 @@ bool ProbeHash(Worker& w, int depth, int16_t alpha, int16_t beta, HashEntry& ent
 // alpha; move is the cutting move when cutoff is set, otherwise the first
 // move the node handed out. found is the probe's flag as the move picker
 // left it.
-void StoreHash(Worker& w, int depth, int16_t origAlpha, int16_t best, int16_t beta, int movesSearched,
-               bool found, bool cutoff, Move move);
+void StoreHash(Worker& w, int depth, int16_t origAlpha, int16_t best, int16_t beta,
+               int movesSearched, bool found, bool cutoff, Move move);
 
 // How full a table of `limit` entries holding `entries` is, in parts of
 // `scale` (100: per cent, 1000: per mille), rounded down; 0 when limit < 1.

@@ -10,9 +10,9 @@
 #include "core/position.h"
 #include "eval/pawn_cache.h"
 #include "movegen/movegen.h"
-#include "search/ordering.h"
-#include "search/pv_table.h"
-#include "search/stats.h"
+#include "search/tables.h"
+
+class SearchListener;
 
 struct Worker {
   Position pos;
@@ -38,4 +38,6 @@ struct Worker {
   // The root moves this search is restricted to (UCI go searchmoves);
   // empty: every legal move.
   std::vector<Move> searchMoves;
+  // Where the search reports; only the main worker has one.
+  SearchListener* listener = nullptr;
 };

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "control/session.h"
 #include "core/position.h"
 #include "core/zobrist.h"
+#include "engine/session.h"
 #include "test_state.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <random>
 #include <string>
 
-#include "control/session.h"
 #include "core/consistency.h"
 #include "core/fen.h"
+#include "engine/session.h"
 #include "test_state.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "control/session.h"
 #include "core/consistency.h"
 #include "core/position.h"
 #include "core/zobrist.h"
+#include "engine/session.h"
 #include "test_state.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "control/session.h"
 #include "core/draw.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
+#include "engine/session.h"
 #include "eval/psq.h"
 #include "protocol/move_input.h"
 #include "same_position.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "control/session.h"
 #include "core/zobrist.h"
+#include "engine/session.h"
 #include "test_state.h"
 
 TEST(Keys, InitialPositionKey) {

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "control/session.h"
 #include "core/consistency.h"
 #include "core/fen.h"
 #include "core/hand_moves.h"
 #include "core/position.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
+#include "engine/session.h"
 #include "eval/psq.h"
 #include "test_state.h"
 
@@ -286,7 +286,8 @@ TEST_F(MakeMoveTest, PromotionsWithoutAKing) {
         case 'x': flags = CAP; break;
       }
       const KingIter& theirs = pos.kingIter[1 - pos.wtm];
-      if (flags == CAP && theirs.index != 0 && pos.pieceLists[1 - pos.wtm].square[theirs.index] == SquareNamed(text + 2))
+      if (flags == CAP && theirs.index != 0 &&
+          pos.pieceLists[1 - pos.wtm].square[theirs.index] == SquareNamed(text + 2))
         kingEntryTaken = true;
       Play(move.c_str(), flags, !kingEntryTaken);
     }

@@ -15,6 +15,7 @@ inline ::testing::AssertionResult PositionIs(const PositionSnapshot& want) {
   const char* differs = PositionDifference(pos, want);
   if (differs) return ::testing::AssertionFailure() << "position changed: " << differs;
   std::string why;
-  if (!PositionIsConsistent(pos, &why)) return ::testing::AssertionFailure() << "inconsistent: " << why;
+  if (!PositionIsConsistent(pos, &why))
+    return ::testing::AssertionFailure() << "inconsistent: " << why;
   return ::testing::AssertionSuccess();
 }

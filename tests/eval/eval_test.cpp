@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "control/session.h"
 #include "core/fen.h"
 #include "core/position.h"
+#include "engine/session.h"
 #include "eval/psq.h"
 #include "test_state.h"
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/session.h"
 #include "core/hand_moves.h"
 #include "core/make_move.h"
 #include "core/position.h"
+#include "engine/session.h"
 #include "test_state.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "control/session.h"
 #include "core/position.h"
+#include "engine/session.h"
 #include "eval/eval.h"
 #include "eval/psq.h"
 #include "test_state.h"
@@ -78,7 +78,8 @@ TEST_F(TermTest, PawnStructureChargesFilesAndPaysPassers) {
       {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", WHITE, -10 - 12, -10 + 48},
       {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", BLACK, -10 - 8, -10 + 32},
   };
-  for (const TermCase& c : cases) ExpectTerm([](Position& p, int us) { PawnStructure(p, w.pawnCache, us); }, c);
+  for (const TermCase& c : cases)
+    ExpectTerm([](Position& p, int us) { PawnStructure(p, w.pawnCache, us); }, c);
 }
 
 TEST_F(TermTest, KingShelterGradesTheSquaresInFront) {

@@ -23,12 +23,11 @@
 #include <vector>
 
 #include "app/main_loop.h"
-#include "control/clock.h"
-#include "control/session.h"
 #include "core/consistency.h"
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/snapshot.h"
+#include "engine/session.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
 #include "protocol/move_input.h"
@@ -36,6 +35,7 @@
 #include "protocol/tokenize.h"
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
+#include "search/clock.h"
 #include "search/root.h"
 #include "search/tt.h"
 
@@ -227,8 +227,8 @@ void CheckBestMove(const std::string& report, const std::string& line) {
   SavePosition(pos, before);
   const int16_t opn = pos.valOpn, end = pos.valEnd;
   bool bestLegal = ParseMoveText(pos, best.c_str());
-  bool ponderLegal =
-      ponderWord.empty() || (bestLegal && ponderWord == "ponder" && ParseMoveText(pos, ponder.c_str()));
+  bool ponderLegal = ponderWord.empty() ||
+                     (bestLegal && ponderWord == "ponder" && ParseMoveText(pos, ponder.c_str()));
   RestorePosition(pos, before);
   pos.valOpn = opn;
   pos.valEnd = end;

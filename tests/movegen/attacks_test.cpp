@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "control/session.h"
 #include "core/position.h"
+#include "engine/session.h"
 #include "movegen/move_text.h"
 #include "test_state.h"
 

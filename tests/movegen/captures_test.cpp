@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "control/session.h"
 #include "core/make_move.h"
 #include "core/position.h"
+#include "engine/session.h"
 #include "movegen/attacks.h"
 #include "movegen/epd.h"
 #include "movegen/move_text.h"

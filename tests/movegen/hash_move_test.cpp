@@ -5,8 +5,8 @@
 #include <iterator>
 #include <vector>
 
-#include "control/session.h"
 #include "core/position.h"
+#include "engine/session.h"
 #include "movegen/move_text.h"
 #include "movegen/movegen.h"
 #include "test_state.h"

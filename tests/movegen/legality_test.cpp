@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "control/session.h"
 #include "core/make_move.h"
 #include "core/position.h"
+#include "engine/session.h"
 #include "movegen/attacks.h"
 #include "movegen/move_text.h"
 #include "movegen/movegen.h"

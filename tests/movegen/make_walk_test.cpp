@@ -9,12 +9,12 @@
 
 #include <string>
 
-#include "control/session.h"
 #include "core/consistency.h"
 #include "core/make_move.h"
 #include "core/position.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
+#include "engine/session.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
 #include "movegen/epd.h"
@@ -73,7 +73,8 @@ std::string Walk(int depth, const std::string& line) {
       ComputeEvalSums(pos);
       if (pos.valOpn != fastOpn || pos.valEnd != fastEnd)
         return here + ": sums " + std::to_string(fastOpn) + "/" + std::to_string(fastEnd) +
-               " differ from the board's " + std::to_string(pos.valOpn) + "/" + std::to_string(pos.valEnd);
+               " differ from the board's " + std::to_string(pos.valOpn) + "/" +
+               std::to_string(pos.valEnd);
       if (depth > 1) {
         std::string deeper = Walk(depth - 1, here);
         if (!deeper.empty()) return deeper;

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "control/session.h"
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/types.h"
+#include "engine/session.h"
 #include "test_state.h"
 
 inline std::string SquareText(int sq) {
@@ -19,7 +19,8 @@ inline std::string SquareText(int sq) {
 // only right in the position the move was generated for.
 inline std::string MoveText(Move move) {
   static constexpr char PROMO_LETTERS[] = " qnrb";
-  std::string text = SquareText(pos.pieceLists[pos.wtm].square[MoveIndex(move)]) + SquareText(MoveTo(move));
+  std::string text =
+      SquareText(pos.pieceLists[pos.wtm].square[MoveIndex(move)]) + SquareText(MoveTo(move));
   if (MovePromo(move) != PROMO_NONE) text += PROMO_LETTERS[MovePromo(move)];
   return text;
 }

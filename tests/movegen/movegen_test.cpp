@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "control/session.h"
 #include "core/position.h"
+#include "engine/session.h"
 #include "movegen/move_text.h"
 #include "test_state.h"
 

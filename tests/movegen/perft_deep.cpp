@@ -2,11 +2,11 @@
 // position: Release builds only.
 #include <gtest/gtest.h>
 
-#include "control/clock.h"
-#include "control/session.h"
+#include "engine/session.h"
 #include "movegen/epd.h"
 #include "movegen/move_text.h"
 #include "movegen/perft.h"
+#include "search/clock.h"
 #include "test_state.h"
 
 namespace {

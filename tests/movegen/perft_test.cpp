@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "app/perft_command.h"
-#include "control/clock.h"
-#include "control/session.h"
 #include "core/position.h"
 #include "core/snapshot.h"
+#include "engine/session.h"
 #include "eval/psq.h"
 #include "movegen/epd.h"
 #include "movegen/move_text.h"
 #include "movegen/position_compare.h"
+#include "search/clock.h"
 #include "test_state.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "control/session.h"
 #include "core/make_move.h"
 #include "core/position.h"
 #include "core/same_position.h"
 #include "core/snapshot.h"
+#include "engine/session.h"
 #include "eval/psq.h"
 #include "test_state.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "control/clock.h"
-#include "test_state.h"
 #include "protocol/xboard.h"
+#include "search/clock.h"
 #include "search/tt.h"
+#include "test_state.h"
 
 namespace {
 

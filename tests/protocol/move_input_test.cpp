@@ -5,12 +5,12 @@
 #include <cstring>
 #include <string>
 
-#include "control/session.h"
 #include "core/consistency.h"
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
+#include "engine/session.h"
 #include "test_state.h"
 
 namespace {

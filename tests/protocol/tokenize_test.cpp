@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/session.h"
+#include "engine/session.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "control/clock.h"
 #include "core/position.h"
 #include "protocol/uci.h"
+#include "search/clock.h"
 #include "search/tt.h"
 #include "test_state.h"
 

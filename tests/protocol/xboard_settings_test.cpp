@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "control/clock.h"
-#include "test_state.h"
 #include "protocol/xboard.h"
+#include "search/clock.h"
+#include "test_state.h"
 
 namespace {
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "control/session.h"
 #include "core/position.h"
 #include "core/same_position.h"
 #include "core/snapshot.h"
+#include "engine/session.h"
 #include "movegen/movegen.h"
 #include "search/pick_move.h"
 #include "search/pv.h"
-#include "search/pv_table.h"
 #include "search/stats.h"
+#include "search/tables.h"
 #include "test_state.h"
 
 namespace {
@@ -30,8 +30,9 @@ std::string SquareText(int sq) {
 std::string Text(Move move) {
   static constexpr char PROMO_LETTERS[] = " qnrb";
   const int index = MoveIndex(move);
-  std::string text = index <= PieceList::MAX_PIECES ? SquareText(pos.pieceLists[pos.wtm].square[index])
-                                                    : std::string("??");
+  std::string text = index <= PieceList::MAX_PIECES
+                         ? SquareText(pos.pieceLists[pos.wtm].square[index])
+                         : std::string("??");
   text += SquareText(MoveTo(move));
   if (MovePromo(move) != PROMO_NONE) text += PROMO_LETTERS[MovePromo(move)];
   return text;
@@ -425,8 +426,8 @@ TEST_F(OrderingTest, GenerateOrderedMovesIsGenerateThenOrder) {
     count = GenerateMoves(pos, list);
     ASSERT_GT(count, 4) << fen;
     for (int k = 0; k < count; k++)
-      w.history[pos.wtm][TypeOf(pos.board[pos.pieceLists[pos.wtm].square[MoveIndex(list[k])]])][MoveTo(list[k])] =
-          static_cast<uint32_t>(k * 7 % 23);
+      w.history[pos.wtm][TypeOf(pos.board[pos.pieceLists[pos.wtm].square[MoveIndex(list[k])]])]
+               [MoveTo(list[k])] = static_cast<uint32_t>(k * 7 % 23);
     w.killers[pos.ply][0] = list[count - 1];
     w.killers[pos.ply][1] = list[count / 3];
     w.pvTable[pos.ply].moves[0] = list[1];

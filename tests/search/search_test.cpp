@@ -5,19 +5,19 @@
 #include <algorithm>
 #include <string>
 
-#include "control/clock.h"
-#include "control/session.h"
 #include "core/make_move.h"
 #include "core/position.h"
 #include "core/zobrist.h"
+#include "engine/session.h"
 #include "eval/psq.h"
 #include "movegen/move_text.h"
 #include "protocol/move_input.h"
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
-#include "search/pv_table.h"
+#include "search/clock.h"
 #include "search/root.h"
 #include "search/stats.h"
+#include "search/tables.h"
 #include "search/tt.h"
 #include "test_state.h"
 

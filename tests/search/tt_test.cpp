@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "control/clock.h"
 #include "core/position.h"
 #include "core/zobrist.h"
-#include "search/pv_table.h"
+#include "search/clock.h"
+#include "search/tables.h"
 #include "test_state.h"
 
 namespace {
@@ -155,8 +155,8 @@ TEST_F(HashTableTest, ProbeCutsOnlyWhenDepthAndBoundAllow) {
 
     HashEntry entry{};
     bool found = false;
-    bool cut = ProbeHash(w, c.probeDepth, static_cast<int16_t>(c.alpha), static_cast<int16_t>(c.beta2),
-                         entry, found);
+    bool cut = ProbeHash(w, c.probeDepth, static_cast<int16_t>(c.alpha),
+                         static_cast<int16_t>(c.beta2), entry, found);
     EXPECT_EQ(cut, c.outcome == CUT);
     EXPECT_EQ(found, c.outcome == HIT);
     EXPECT_EQ(w.stats.hashProbes, 1u);

@@ -93,4 +93,4 @@ void WaitSearchThread();
 void ReleasePosition();
 
 // Node and time totals of the game just ended (xboard and console).
-void PrintGameTotals();
+void PrintGameTotals(Worker& w);

@@ -1,5 +1,4 @@
-#include "control/session.h"
-#include "search/worker.h"
+#include "engine/session.h"
 
 #include <cassert>
 #include <cstdio>
@@ -8,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "control/clock.h"
-#include "control/console.h"
-#include "control/mode.h"
-#include "control/output.h"
+#include "base/console.h"
+#include "base/mode.h"
 #include "core/consistency.h"
 #include "core/fen.h"
 #include "core/game_record.h"
@@ -23,8 +20,11 @@
 #include "core/zobrist.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
-#include "search/pv_table.h"
+#include "search/clock.h"
+#include "search/listener.h"
 #include "search/root.h"
+#include "search/tables.h"
+#include "search/worker.h"
 
 GameSession session;
 
@@ -75,7 +75,7 @@ void DeliverSearchResult(Worker& w, Position& pos, bool resign) {
     return;
   }
   if (uci) {
-    lines.push_back(BestMoveLine(w));
+    if (w.listener) lines.push_back(w.listener->BestMoveLine(w.pos, w.pvTable[0]));
     deliver();
     return;
   }
@@ -87,7 +87,7 @@ void DeliverSearchResult(Worker& w, Position& pos, bool resign) {
   lines.push_back(std::string("move ") + bestText);
   // The console's statistics describe this search: composed before the
   // next one can start and zero them.
-  if (!xboard) AppendStatistics(w, lines);
+  if (!xboard && w.listener) w.listener->AppendStatistics(w, w.nodes, lines);
   deliver();
 }
 
@@ -120,7 +120,7 @@ void StartNewGame(Worker& w, Position& pos) {
   if (busy) WaitSearchThread();
   forceMode = false;
   ponderOn = false;
-  if (!uci) PrintGameTotals();
+  if (!uci) PrintGameTotals(w);
   NewGame(w, pos);
 }
 
@@ -140,7 +140,8 @@ bool SetupPosition(Position& pos, const char* text) {
   pos.hashKey = CalcHashKey(pos);
   assert(PositionIsConsistent(pos));
   char line[64];
-  std::snprintf(line, sizeof line, "( hash_key = %llx )", static_cast<unsigned long long>(pos.hashKey));
+  std::snprintf(line, sizeof line, "( hash_key = %llx )",
+                static_cast<unsigned long long>(pos.hashKey));
   WriteLine(line);
   return true;
 }
@@ -229,4 +230,6 @@ void ReleasePosition() {
   busy = false;
 }
 
-void PrintGameTotals() { WriteGameTotals(totalNodes, totalTime); }
+void PrintGameTotals(Worker& w) {
+  if (w.listener) w.listener->OnGameTotals(totalNodes, totalTime);
+}

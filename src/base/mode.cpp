@@ -1,4 +1,4 @@
-#include "control/mode.h"
+#include "base/mode.h"
 
 std::atomic<bool> uci{false};
 std::atomic<bool> xboard{false};

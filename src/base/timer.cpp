@@ -1,4 +1,4 @@
-#include "control/timer.h"
+#include "base/timer.h"
 
 #include <chrono>
 

@@ -1,11 +1,11 @@
-#include "control/clock.h"
+#include "search/clock.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
 
-#include "control/mode.h"
+#include "base/mode.h"
 #include "core/position.h"
 
 std::atomic<bool> busy{false};

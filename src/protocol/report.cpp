@@ -1,14 +1,12 @@
-#include "control/output.h"
-#include "search/worker.h"
+#include "protocol/report.h"
 
 #include <climits>
 #include <cstdio>
 #include <sstream>
 #include <vector>
 
-#include "control/clock.h"
-#include "control/console.h"
-#include "control/mode.h"
+#include "base/console.h"
+#include "base/mode.h"
 #include "core/draw.h"
 #include "core/make_move.h"
 #include "core/move_text.h"
@@ -16,9 +14,11 @@
 #include "eval/psq.h"
 #include "movegen/attacks.h"
 #include "movegen/hash_move.h"
-#include "search/pv_table.h"
+#include "search/clock.h"
 #include "search/stats.h"
+#include "search/tables.h"
 #include "search/tt.h"
+#include "search/worker.h"
 
 namespace {
 
@@ -42,10 +42,10 @@ std::string SquareText(int sq) {
 bool UciMode() { return uci; }
 
 // Short algebraic form without check signs: OO, OOO, exd6, dxe8Q, Nbd2.
-std::string ShortAlgebraic(Worker& w, Move move) {
-  int from = w.pos.pieceLists[w.pos.wtm].square[MoveIndex(move)];
+std::string ShortAlgebraic(const Position& board, Move move) {
+  int from = board.pieceLists[board.wtm].square[MoveIndex(move)];
   int to = MoveTo(move);
-  PieceCode mover = w.pos.board[from];
+  PieceCode mover = board.board[from];
   char letter = PIECE_LETTERS[mover < sizeof PIECE_LETTERS - 1 ? mover : 0];
   bool capture = MoveFlags(move) & MOVE_CAPTURE;
   if (letter == 'K' && FileOf(from) == 4 && FileOf(to) == 6) return "OO";
@@ -60,7 +60,7 @@ std::string ShortAlgebraic(Worker& w, Move move) {
     return text;
   }
   text = letter;
-  text += Disambiguation(w, move);
+  text += Disambiguation(board, move);
   if (capture) text += 'x';
   return text + SquareText(to);
 }
@@ -71,29 +71,30 @@ int32_t Percent(uint64_t c, uint64_t b) { return static_cast<int32_t>(c / (b / 1
 
 }  // namespace
 
-void AppendStatistics(Worker& w, std::vector<std::string>& lines) {
+void AppendStatistics(const Worker& w, uint64_t nodes, std::vector<std::string>& lines) {
   std::ostringstream out;
   auto line = [&out, &lines]() {
     lines.push_back(out.str());
     out.str("");
   };
-  out << "( nodes = " << w.nodes << ", cuts = [";
+  out << "( nodes = " << nodes << ", cuts = [";
   for (int k = 0; k < 5; k++) out << Percent(w.stats.cutsByIndex[k], w.stats.cuts) << " ";
   out << "]% )";
   line();
   out << "( q_nodes = " << w.stats.qNodes << ", q_cuts = [";
   for (int k = 0; k < 5; k++) out << Percent(w.stats.qCutsByIndex[k], w.stats.qCuts) << " ";
-  out << "]%, q/n = " << Percent(w.stats.qNodes, w.nodes) << "% )";
+  out << "]%, q/n = " << Percent(w.stats.qNodes, nodes) << "% )";
   line();
   out << "( hash probes = " << w.stats.hashProbes
       << ", cutoffs by value = " << Percent(w.stats.hashCutoffs, w.stats.hashProbes)
-      << "%, cutoffs by best move = " << Percent(w.stats.hashMoveCutoffs, w.stats.hashHits) << "% )";
+      << "%, cutoffs by best move = " << Percent(w.stats.hashMoveCutoffs, w.stats.hashHits)
+      << "% )";
   line();
   out << "( hash full = " << HashFullPercent() << "% (" << HashCount() << "/" << entryLimit
       << " entries )";
   line();
-  out << "( null move probes = " << w.stats.nullProbes << ", cutoffs = " << Percent(w.stats.nullCutoffs, w.stats.nullProbes)
-      << "% )";
+  out << "( null move probes = " << w.stats.nullProbes
+      << ", cutoffs = " << Percent(w.stats.nullCutoffs, w.stats.nullProbes) << "% )";
   line();
   out << "( futility probes = " << w.stats.futilityProbes
       << ", hits = " << Percent(w.stats.futilityHits, w.stats.futilityProbes) << "% )";
@@ -109,18 +110,19 @@ std::string UciScore(int16_t score) {
   return "mate " + std::to_string((MATE_SCORE + 1 - score) / 2);
 }
 
-std::string Disambiguation(Worker& w, Move move) {
-  const PieceList& list = w.pos.pieceLists[w.pos.wtm];
+std::string Disambiguation(const Position& board, Move move) {
+  const PieceList& list = board.pieceLists[board.wtm];
   int self = MoveIndex(move);
   int from = list.square[self];
   int to = MoveTo(move);
-  PieceType type = TypeOf(w.pos.board[from]);
+  PieceType type = TypeOf(board.board[from]);
   bool any = false, sameFile = false, sameRank = false;
   for (int i = list.First(); i != 0; i = list.next[i]) {
     int sq = list.square[i];
-    if (i == self || TypeOf(w.pos.board[sq]) != type) continue;
+    if (i == self || TypeOf(board.board[sq]) != type) continue;
     if (!(AttackMaskOf(sq, to) & AttackBit(type))) continue;
-    if (sliderFlag[type] && !PathClear(w.pos, static_cast<Square>(sq), static_cast<Square>(to))) continue;
+    if (sliderFlag[type] && !PathClear(board, static_cast<Square>(sq), static_cast<Square>(to)))
+      continue;
     any = true;
     sameFile |= FileOf(sq) == FileOf(from);
     sameRank |= RankOf(sq) == RankOf(from);
@@ -144,65 +146,70 @@ namespace {
 //
 // The line is played out once on the board and taken back: each move is
 // written (when text is wanted) in the position it is played in.
-int PlayLine(Worker& w, int row, std::string* text) {
-  int n = w.pvTable[row].length;
+int PlayLine(Position& board, const PvRow& row, std::string* text) {
+  int n = row.length;
   if (n > PV_MOVES_MAX) n = PV_MOVES_MAX;
   int made = 0;
-  while (made < n && w.pos.ply <= STATE_PLY_MAX - 1) {
-    Move move = w.pvTable[row].moves[made];
-    if (!HashMoveValid(w.pos, move, w.pos.wtm)) break;
+  while (made < n && board.ply <= STATE_PLY_MAX - 1) {
+    Move move = row.moves[made];
+    if (!HashMoveValid(board, move, board.wtm)) break;
     std::string written;
     if (text)
-      written = UciMode() ? CoordinateText(w.pos.pieceLists[w.pos.wtm].square[MoveIndex(move)], MoveTo(move),
-                                           MovePromo(move))
-                          : ShortAlgebraic(w, move);
-    bool inCheck = SideToMoveInCheck(w.pos);
-    MakeMove(w.pos, move);
-    if (!MoveIsLegal(w.pos, move, inCheck)) {
-      UnmakeMove(w.pos, move);
+      written = UciMode() ? CoordinateText(board.pieceLists[board.wtm].square[MoveIndex(move)],
+                                           MoveTo(move), MovePromo(move))
+                          : ShortAlgebraic(board, move);
+    bool inCheck = SideToMoveInCheck(board);
+    MakeMove(board, move);
+    if (!MoveIsLegal(board, move, inCheck)) {
+      UnmakeMove(board, move);
       break;
     }
     made++;
     if (text) *text += written + ' ';
-    if (w.pos.reversibleMoves >= FIFTY_MOVE_PLIES) break;
+    if (board.reversibleMoves >= FIFTY_MOVE_PLIES) break;
   }
-  for (int i = made - 1; i >= 0; i--) UnmakeMove(w.pos, w.pvTable[row].moves[i]);
+  for (int i = made - 1; i >= 0; i--) UnmakeMove(board, row.moves[i]);
   return made;
 }
 
 }  // namespace
 
-int PlayablePvLength(Worker& w, int row) { return PlayLine(w, row, nullptr); }
+int PlayablePvLength(const Position& root, const PvRow& row) {
+  Position board = root;
+  return PlayLine(board, row, nullptr);
+}
 
-std::string PvText(Worker& w, int row) {
+std::string PvText(const Position& root, const PvRow& row) {
+  Position board = root;
   std::string text;
-  PlayLine(w, row, &text);
+  PlayLine(board, row, &text);
   return text;
 }
 
-void PrintThinkingLine(Worker& w, int16_t score, unsigned depth) {
+void PrintThinkingLine(const ThinkingLine& t) {
   int32_t ms = ElapsedMs();
   std::ostringstream line;
   if (UciMode()) {
-    line << "info depth " << depth << " score " << UciScore(score) << " time " << ms
-         << " nodes " << w.nodes << " pv " << PvText(w, 0);
+    line << "info depth " << t.depth;
+    if (t.multiPv != 0) line << " multipv " << t.multiPv;
+    line << " score " << UciScore(t.score) << " time " << ms << " nodes " << t.nodes << " pv "
+         << PvText(t.root, t.pv);
   } else {
     char fields[64];
-    std::snprintf(fields, sizeof fields, "%-4u%-7d%-8d%-12llu ", depth, static_cast<int>(score),
-                  ms / 10, static_cast<unsigned long long>(w.nodes));
-    line << fields << PvText(w, 0);
+    std::snprintf(fields, sizeof fields, "%-4u%-7d%-8d%-12llu ", t.depth, static_cast<int>(t.score),
+                  ms / 10, static_cast<unsigned long long>(t.nodes));
+    line << fields << PvText(t.root, t.pv);
   }
   WriteLine(line.str());
 }
 
-void PrintCurrMove(Worker& w, Move move, unsigned number) {
-  uint64_t n = w.nodes;
+void PrintCurrMove(const Worker& w, Move move, unsigned number, uint64_t nodes) {
   double elapsed = searchTimer.ElapsedMicros() - searchStart;
-  int32_t nps = ClampToInt32(static_cast<double>(n * 1000000) / (elapsed + 1.0));
+  int32_t nps = ClampToInt32(static_cast<double>(nodes * 1000000) / (elapsed + 1.0));
   // Called with the move made: its origin is in the record of ply 1.
   std::string text = CoordinateText(w.pos.stateStack[1].from, MoveTo(move), MovePromo(move));
   std::ostringstream line;
-  line << "info nodes " << n << " nps " << nps << " currmove " << text << " currmovenumber "
+  line << "info nodes " << nodes << " nps " << nps << " currmove " << text << " currmovenumber "
        << number << " hashfull " << HashFullPermille();
   WriteLine(line.str());
 }
@@ -215,18 +222,33 @@ void PrintSearchStart() {
   WriteLine("Ply Value  Time    Nodes        Principal Variation");
 }
 
-std::string BestMoveLine(Worker& w) {
+std::string BestMoveLine(const Position& root, const PvRow& pv) {
   char best[MOVE_TEXT_SIZE];
-  MoveToText(w.pos, w.pvTable[0].moves[0], w.pos.wtm, best);
+  MoveToText(root, pv.moves[0], root.wtm, best);
   std::string line = std::string("bestmove ") + best;
   // The ponder move is the GUI's to play: only a legal one is named.
-  if (PlayablePvLength(w, 0) > 1) {
+  if (PlayablePvLength(root, pv) > 1) {
     char ponder[MOVE_TEXT_SIZE];
-    MoveToText(w.pos, w.pvTable[0].moves[1], 1 - w.pos.wtm, ponder);
+    MoveToText(root, pv.moves[1], 1 - root.wtm, ponder);
     line += std::string(" ponder ") + ponder;
   }
   return line;
 }
+
+void ProtocolReport::OnSearchStart() { PrintSearchStart(); }
+void ProtocolReport::OnThinkingLine(const ThinkingLine& line) { PrintThinkingLine(line); }
+void ProtocolReport::OnCurrentMove(const Worker& worker, Move move, unsigned number,
+                                   uint64_t nodes) {
+  PrintCurrMove(worker, move, number, nodes);
+}
+std::string ProtocolReport::BestMoveLine(const Position& root, const PvRow& pv) {
+  return ::BestMoveLine(root, pv);
+}
+void ProtocolReport::AppendStatistics(const Worker& worker, uint64_t nodes,
+                                      std::vector<std::string>& lines) {
+  ::AppendStatistics(worker, nodes, lines);
+}
+void ProtocolReport::OnGameTotals(uint64_t nodes, double micros) { WriteGameTotals(nodes, micros); }
 
 // Keeps an empty game from dividing by zero.
 constexpr double TIME_EPSILON = 0.00001;

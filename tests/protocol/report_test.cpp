@@ -1,19 +1,19 @@
-#include "control/output.h"
+#include "protocol/report.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "control/clock.h"
-#include "control/session.h"
 #include "core/make_move.h"
 #include "core/position.h"
 #include "core/zobrist.h"
+#include "engine/session.h"
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
-#include "search/pv_table.h"
+#include "search/clock.h"
 #include "search/root.h"
+#include "search/tables.h"
 #include "test_state.h"
 
 namespace {
@@ -74,7 +74,7 @@ TEST(PvText, ShortAlgebraicWithDisambiguation) {
     ASSERT_TRUE(SetupPosition(pos, c.fen));
     w.pvTable[0].length = 1;
     w.pvTable[0].moves[0] = MoveOf(c.move, c.flags);
-    EXPECT_EQ(PvText(w, 0), c.text);
+    EXPECT_EQ(PvText(pos, w.pvTable[0]), c.text);
   }
   xboard = false;
 }
@@ -88,9 +88,9 @@ TEST(PvText, EachMoveInItsOwnPositionAndThePositionKept) {
   pos.wtm = BLACK;
   w.pvTable[0].moves[1] = MoveOf("e7e5");
   pos.wtm = WHITE;
-  EXPECT_EQ(PvText(w, 0), "e4 e5 ");
+  EXPECT_EQ(PvText(pos, w.pvTable[0]), "e4 e5 ");
   uci = true;
-  EXPECT_EQ(PvText(w, 0), "e2e4 e7e5 ");
+  EXPECT_EQ(PvText(pos, w.pvTable[0]), "e2e4 e7e5 ");
   uci = false;
   EXPECT_EQ(pos.hashKey, key);
   EXPECT_EQ(pos.ply, 0);
@@ -140,7 +140,7 @@ TEST(PvText, EndsWhereTheLineStopsBeingPlayable) {
     }
     for (int i = n - 1; i >= 0; i--) UnmakeMove(pos, w.pvTable[0].moves[i]);
     w.pvTable[0].length = static_cast<uint8_t>(n);
-    EXPECT_EQ(PvText(w, 0), c.text);
+    EXPECT_EQ(PvText(pos, w.pvTable[0]), c.text);
     EXPECT_EQ(pos.hashKey, key);
     EXPECT_EQ(pos.ply, 0);
   }
@@ -162,13 +162,18 @@ TEST(PrintThinkingLine, ColumnsAndUciForm) {
   searchStart = searchTimer.ElapsedMicros() - 1234000;  // 1234 ms ago
   xboard = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine(w, 34, 5);
+  PrintThinkingLine({pos, w.pvTable[0], 34, 5, w.nodes, 0});
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "5   34     123     890          e4 e5 \n");
   uci = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine(w, 34, 5);
+  PrintThinkingLine({pos, w.pvTable[0], 34, 5, w.nodes, 0});
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "info depth 5 score cp 34 time 1234 nodes 890 pv e2e4 e7e5 \n");
+  // One of several lines names its number after the depth.
+  testing::internal::CaptureStdout();
+  PrintThinkingLine({pos, w.pvTable[0], 34, 5, w.nodes, 2});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "info depth 5 multipv 2 score cp 34 time 1234 nodes 890 pv e2e4 e7e5 \n");
   uci = false;
   xboard = false;
   w.nodes = 0;

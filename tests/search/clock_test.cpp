@@ -1,4 +1,4 @@
-#include "control/clock.h"
+#include "search/clock.h"
 
 #include <gtest/gtest.h>
 

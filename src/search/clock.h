@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "control/timer.h"
+#include "base/timer.h"
 
 struct Position;
 
