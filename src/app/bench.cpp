@@ -82,7 +82,7 @@ void RunBench(Engine& engine) {
     timeInc = 0;
     uci = true;  // the result is reported, not played
     xboard = false;
-    StartSearchThread(w, pos);
+    StartSearchThread(engine);
     if (searchThread.joinable()) searchThread.join();
     total += w.nodes;
   }

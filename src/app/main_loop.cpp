@@ -50,5 +50,5 @@ void RunLine(Engine& engine, const std::string& text) {
     return;
   }
   if (forceMode) return;
-  StartSearchThread(engine.MainWorker(), pos);
+  StartSearchThread(engine);
 }

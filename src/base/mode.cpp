@@ -2,3 +2,4 @@
 
 std::atomic<bool> uci{false};
 std::atomic<bool> xboard{false};
+std::atomic<int> searchThreads{1};

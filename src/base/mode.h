@@ -7,3 +7,8 @@
 
 extern std::atomic<bool> uci;     // the GUI speaks UCI
 extern std::atomic<bool> xboard;  // the GUI speaks xboard
+
+// The search threads the next search runs on (UCI Threads, xboard cores),
+// held to 1..MAX_SEARCH_THREADS.
+constexpr int MAX_SEARCH_THREADS = 256;
+extern std::atomic<int> searchThreads;

@@ -1,3 +1,12 @@
 #include "engine/engine.h"
 
 Engine::Engine() : main_(std::make_unique<Worker>()) {}
+
+void Engine::SetHelpers(int count) {
+  while (static_cast<int>(helpers_.size()) < count) {
+    helpers_.push_back(std::make_unique<Worker>());
+    helpers_.back()->helperIndex = static_cast<unsigned>(helpers_.size());
+  }
+  main_->helpers.clear();
+  for (int i = 0; i < count; i++) main_->helpers.push_back(helpers_[static_cast<size_t>(i)].get());
+}

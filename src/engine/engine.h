@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/position.h"
 #include "search/worker.h"
@@ -16,7 +17,11 @@ class Engine {
   Position game{};
   // The worker of the search thread that decides and reports.
   Worker& MainWorker() { return *main_; }
+  // Makes count helper workers ready for the main worker's next search,
+  // never while it searches. A worker is kept once made.
+  void SetHelpers(int count);
 
  private:
   std::unique_ptr<Worker> main_;
+  std::vector<std::unique_ptr<Worker>> helpers_;
 };

@@ -18,6 +18,7 @@
 #include "core/setup.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
+#include "engine/engine.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
 #include "search/clock.h"
@@ -166,7 +167,9 @@ void PlayGameMove(Position& pos, Move move) {
   pos.gameMoves++;
 }
 
-void StartSearchThread(Worker& w, Position& pos) {
+void StartSearchThread(Engine& engine) {
+  Worker& w = engine.MainWorker();
+  Position& pos = engine.game;
   // At most one search thread: the last one has finished or is finishing.
   if (searchThread.joinable()) searchThread.join();
   TakeSearchMoves(w);
@@ -179,12 +182,16 @@ void StartSearchThread(Worker& w, Position& pos) {
   busy = true;
   // The search works on its own copy of the game.
   if (&w.pos != &pos) w.pos = pos;
+  engine.SetHelpers(searchThreads - 1);
   searchThread = std::thread(SearchThreadMain, std::ref(w), std::ref(pos));
 }
 
 void SearchThreadMain(Worker& w, Position& pos) {
   session.positionReleased = false;
   const int16_t score = MainSearch(w);
+  // The helpers end with the main search; its result is in.
+  const bool stopped = stop;
+  StopHelpers(w);
   // Lost searches in a row.
   if (score < RESIGN_SCORE)
     resignCount++;
@@ -196,7 +203,7 @@ void SearchThreadMain(Worker& w, Position& pos) {
   // instead.
   const bool mated = w.rootCount == 0 && SideToMoveInCheck(pos);
   const bool resign = !uci && !infinite &&
-                      ((!stop && score < -MATE_THRESHOLD) || mated ||
+                      ((!stopped && score < -MATE_THRESHOLD) || mated ||
                        (score < RESIGN_SCORE && resignCount > RESIGN_SEARCHES));
   // The game's totals.
   totalTime += tSpent;

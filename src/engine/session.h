@@ -10,6 +10,8 @@
 
 #include "core/types.h"
 
+class Engine;
+
 struct Position;
 struct Worker;
 
@@ -72,7 +74,7 @@ void PlayGameMove(Position& pos, Move move);
 // running (busy set, stop and silentStop clear) and starts the search
 // thread. Marking it here means a stop that arrives at once still reaches
 // this search.
-void StartSearchThread(Worker& w, Position& pos);
+void StartSearchThread(Engine& engine);
 // The search thread's body: the search (MainSearch), then its result: the
 // resignation, the move played into the game outside UCI, the position
 // handed back (busy clear) and only then the lines a GUI answers. Callers

@@ -1,5 +1,6 @@
 #include "protocol/options.h"
 
+#include "base/mode.h"
 #include "protocol/numbers.h"
 #include "search/tt.h"
 
@@ -16,10 +17,9 @@ void SetPonder(const std::string&) {}
 // Searching threads and lines shown; the search takes them up as it learns
 // to use them.
 constexpr int DEFAULT_THREADS = 1;
-constexpr int MAX_THREADS = 256;
 constexpr int DEFAULT_MULTI_PV = 1;
 constexpr int MAX_MULTI_PV = 256;
-void SetThreads(const std::string&) {}
+void SetThreads(const std::string& value) { searchThreads = ReadInt(value); }
 void SetMultiPv(const std::string&) {}
 
 std::string Lowercase(std::string text) {
@@ -34,7 +34,7 @@ const UciOption UCI_OPTIONS[] = {
     {"Hash", OptionType::SPIN, DEFAULT_HASH_MEGABYTES, UCI_HASH_MIN_MEGABYTES, MAX_HASH_MEGABYTES,
      SetHash},
     {"Ponder", OptionType::CHECK, 0, 0, 0, SetPonder},
-    {"Threads", OptionType::SPIN, DEFAULT_THREADS, 1, MAX_THREADS, SetThreads},
+    {"Threads", OptionType::SPIN, DEFAULT_THREADS, 1, MAX_SEARCH_THREADS, SetThreads},
     {"MultiPV", OptionType::SPIN, DEFAULT_MULTI_PV, 1, MAX_MULTI_PV, SetMultiPv},
 };
 const int UCI_OPTION_COUNT = sizeof UCI_OPTIONS / sizeof UCI_OPTIONS[0];
@@ -45,6 +45,20 @@ std::string OptionLine(const UciOption& option) {
     return line + " type check default " + (option.defaultValue ? "true" : "false");
   return line + " type spin default " + std::to_string(option.defaultValue) + " min " +
          std::to_string(option.min) + " max " + std::to_string(option.max);
+}
+
+bool IsWholeNumber(const std::string& text) {
+  size_t i = text.find_first_not_of(" \t");
+  if (i == std::string::npos) return false;
+  if (text[i] == '+' || text[i] == '-') i++;
+  const size_t digits = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') i++;
+  return i > digits && text.find_first_not_of(" \t", i) == std::string::npos;
+}
+
+int SpinValue(const UciOption& option, const std::string& text) {
+  const int value = ReadInt(text);
+  return value < option.min ? option.min : value > option.max ? option.max : value;
 }
 
 const UciOption* FindOption(const std::string& name) {

@@ -10,7 +10,7 @@ struct UciOption {
   const char* name;  // setoption takes it as written or all in lower case
   OptionType type;
   int defaultValue;                         // a check's: 0 false, 1 true
-  int min, max;                             // a spin's advertised range; values are not held to it
+  int min, max;                             // a spin's range; values are held to it
   void (*apply)(const std::string& value);  // the word after "value"
 };
 
@@ -21,3 +21,9 @@ extern const int UCI_OPTION_COUNT;
 std::string OptionLine(const UciOption& option);
 // The option a setoption names, or nullptr.
 const UciOption* FindOption(const std::string& name);
+// Whether text is a whole number (blanks around it, a sign before it); a
+// number beyond int reads as the nearest int.
+bool IsWholeNumber(const std::string& text);
+// The value text gives a spin option: held to its range. Call only on a
+// whole number.
+int SpinValue(const UciOption& option, const std::string& text);

@@ -49,7 +49,11 @@ void CmdUci(Engine&, const std::string&) {
 void CmdIsready(Engine&, const std::string&) { WriteLine("readyok"); }
 
 void CmdSetoption(Engine&, const std::string& rest) {
-  if (busy) return;
+  // The table, the threads and the lines belong to the running search.
+  if (busy) {
+    WriteLine("info string setoption ignored: the engine is searching; send it after bestmove");
+    return;
+  }
   std::string text = rest, name, optionName, value, setting;
   if (!NextWord(text, name) || name != "name") return;
   if (!NextWord(text, optionName)) return;
@@ -57,6 +61,12 @@ void CmdSetoption(Engine&, const std::string& rest) {
   if (option == nullptr) return;
   if (!NextWord(text, value) || value != "value") return;
   NextWord(text, setting);
+  if (option->type == OptionType::SPIN) {
+    // A GUI's value out of range is held to the range; one that is no
+    // number changes nothing.
+    if (!IsWholeNumber(setting)) return;
+    setting = std::to_string(SpinValue(*option, setting));
+  }
   option->apply(setting);
 }
 

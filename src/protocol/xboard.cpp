@@ -99,14 +99,12 @@ void CmdNew(Engine& engine, const std::string&) {
   StartNewGame(w, pos);
 }
 void CmdGo(Engine& engine, const std::string& rest) {
-  Worker& w = engine.MainWorker();
-  Position& pos = engine.game;
   if (busy) return;
   if (uci)
-    ReadUciGo(pos, rest);
+    ReadUciGo(engine.game, rest);
   else
     forceMode = false;
-  StartSearchThread(w, pos);
+  StartSearchThread(engine);
 }
 void CmdLevel(Engine&, const std::string& rest) {
   if (busy) return;

@@ -68,7 +68,26 @@ void PrepareSearchRootMoves(Worker& w, bool inCheck) {
 
 // The root's line as it stands, with the score that made it.
 void ReportLine(Worker& w, int16_t score) {
-  if (w.listener) w.listener->OnThinkingLine({w.pos, w.pvTable[0], score, w.iterDepth, w.nodes, 0});
+  if (w.listener)
+    w.listener->OnThinkingLine({w.pos, w.pvTable[0], score, w.iterDepth, TotalNodes(w), 0});
+}
+
+// A helper's deepening: the main worker's, without a clock or a word to
+// the GUI, from the same root, until the main worker stops it. Every other
+// helper starts one iteration deeper, so that not all threads search the
+// same depth at the same time.
+void HelperSearch(Worker& w) {
+  w.nodes = 0;
+  ClearSearchStats(w);
+  ClearPvTable(w);
+  ClearKillers(w);
+  ClearHistory(w);
+  w.checksFromMoves = EveryPieceListed(w.pos);
+  w.rootCount = 0;
+  for (w.iterDepth = FIRST_ITERATION + (w.helperIndex & 1); w.iterDepth <= MAX_ITERATION && !stop;
+       w.iterDepth++)
+    RootSearch(w, w.iterDepth, static_cast<int16_t>(-SCORE_INFINITE), SCORE_INFINITE);
+  w.sharedNodes.store(w.nodes, std::memory_order_relaxed);
 }
 
 // The best root move so far goes to the front; the ones before it keep
@@ -202,12 +221,37 @@ void InitSearch(Worker& w) {
   w.checksFromMoves = EveryPieceListed(w.pos);
 }
 
+uint64_t TotalNodes(const Worker& w) {
+  uint64_t total = w.nodes;
+  for (const Worker* helper : w.helpers)
+    total += helper->sharedNodes.load(std::memory_order_relaxed);
+  return total;
+}
+
+void StartHelpers(Worker& w) {
+  for (Worker* helper : w.helpers) {
+    helper->pos = w.pos;
+    helper->searchMoves = w.searchMoves;
+    helper->sharedNodes.store(0, std::memory_order_relaxed);
+    w.helperThreads.emplace_back(HelperSearch, std::ref(*helper));
+  }
+}
+
+void StopHelpers(Worker& w) {
+  if (w.helperThreads.empty()) return;
+  stop = true;
+  for (std::thread& thread : w.helperThreads) thread.join();
+  w.helperThreads.clear();
+}
+
 int16_t MainSearch(Worker& w) {
   // 1. The search owns the position from here on.
   busy = true;
   InitSearch(w);
+  // 2. The helpers start on the emptied table.
+  if (!stop) StartHelpers(w);
   searchTimed = true;
-  // 2. Even a search stopped at once must name a legal move.
+  // 3. Even a search stopped at once must name a legal move.
   w.iterDepth = FIRST_ITERATION;
   w.rootCount = 0;
   int16_t score = DRAW_SCORE;
@@ -215,40 +259,40 @@ int16_t MainSearch(Worker& w) {
     PrepareSearchRootMoves(w, SideToMoveInCheck(w.pos));
     tSpent = searchTimer.ElapsedMicros() - searchStart;
   } else {
-    // 3. Deepen one iteration at a time.
+    // 4. Deepen one iteration at a time.
     int16_t prevScore = DRAW_SCORE;
     for (;;) {
-      // 3.1 Always the full window.
+      // 4.1 Always the full window.
       score = RootSearch(w, w.iterDepth, static_cast<int16_t>(-SCORE_INFINITE), SCORE_INFINITE);
-      // 3.2 An iteration stopped within its first two moves says nothing.
+      // 4.2 An iteration stopped within its first two moves says nothing.
       if (stop && w.rootIndex <= ROOT_MIN_COUNTED_INDEX) {
         w.iterDepth--;
         score = prevScore;
       }
-      // 3.3 The clock, for the soft limit and the next allotment.
+      // 4.3 The clock, for the soft limit and the next allotment.
       tSpent = searchTimer.ElapsedMicros() - searchStart;
-      // 3.4 Analysis and pondering go on until told; a normal search ends
+      // 4.4 Analysis and pondering go on until told; a normal search ends
       //     at the soft time limit, at a mate, or soon with a single move.
       if (!infinite && !ponderOn) {
         if (tSpent > t2thnk && maxNodes == 0) break;
         if (std::abs(score) > MATE_THRESHOLD && !stop) break;
         if (w.rootCount == 1 && w.iterDepth >= SINGLE_MOVE_LAST_ITERATION) break;
       }
-      // 3.5 The depth limit.
+      // 4.5 The depth limit.
       if (maxSearchDepth <= static_cast<int>(w.iterDepth)) break;
-      // 3.6 The next iteration, if there is one and no stop came.
+      // 4.6 The next iteration, if there is one and no stop came.
       w.iterDepth++;
       if (w.iterDepth > MAX_ITERATION || stop) break;
       prevScore = score;
     }
   }
-  // 4. Finish.
+  // 5. Finish.
   // An endless search (analysis, pondering) that has run out of
   // iterations or hit a limit still reports only when the GUI says so:
   // stop, or ponderhit, after which it ends as a normal search would.
   while ((infinite || ponderOn) && !guiReleased && !silentStop)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  // 4.1 A ponder search turned hard stays no longer than this search.
+  // 5.1 A ponder search turned hard stays no longer than this search.
   if (ponderOn && tExact) {
     ponderOn = false;
     tExact = false;

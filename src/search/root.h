@@ -28,6 +28,10 @@ void TakeSearchMoves(Worker& w);
 // final score. Sets busy first; the caller reports the result and clears
 // busy (SearchThreadMain).
 int16_t MainSearch(Worker& w);
+// The main worker's helpers start searching its root, and are stopped (the
+// search's stop set) and joined.
+void StartHelpers(Worker& w);
+void StopHelpers(Worker& w);
 // Everything a search does before its first iteration: time allotment,
 // timer, counters, principal-variation, killer and history tables, the
 // transposition table. Leaves stop and silentStop alone.

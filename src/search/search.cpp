@@ -34,7 +34,13 @@ void EmptyPvRow(Worker& w) { w.pvTable[w.pos.ply].length = 0; }
 
 // The clock is read once every TIME_CHECK_INTERVAL nodes.
 void CountNode(Worker& w) {
-  if ((++w.nodes & (TIME_CHECK_INTERVAL - 1)) == TIME_CHECK_INTERVAL - 1) TimeCheck(w.nodes);
+  if ((++w.nodes & (TIME_CHECK_INTERVAL - 1)) != TIME_CHECK_INTERVAL - 1) return;
+  // Only the main worker keeps the time; a node limit counts every worker.
+  if (w.helperIndex != 0) {
+    w.sharedNodes.store(w.nodes, std::memory_order_relaxed);
+    return;
+  }
+  TimeCheck(w.helpers.empty() ? w.nodes : TotalNodes(w));
 }
 
 // Futility margins over beta, by remaining depth (0 or 1).

@@ -4,7 +4,9 @@
 // is the same whatever the others do.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "core/position.h"
@@ -40,4 +42,18 @@ struct Worker {
   std::vector<Move> searchMoves;
   // Where the search reports; only the main worker has one.
   SearchListener* listener = nullptr;
+
+  // Lazy SMP: helpers search the same root at the same time, sharing only
+  // the table; what they store there steers the main worker's search.
+  // The main worker holds its helpers and their threads while it searches.
+  std::vector<Worker*> helpers;
+  std::vector<std::thread> helperThreads;
+  // A helper's place among the helpers, from 1; 0 for the main worker.
+  unsigned helperIndex = 0;
+  // nodes as the other threads may read it, brought up to date every few
+  // hundred nodes.
+  std::atomic<uint64_t> sharedNodes{0};
 };
+
+// The nodes of the worker and of its helpers, as far as they are known.
+uint64_t TotalNodes(const Worker& w);

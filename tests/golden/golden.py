@@ -55,6 +55,7 @@ CASES = {
 }
 
 MODES = ("console", "xboard", "uci")
+UCI_HASH_MIN = 2
 
 # Times and speeds, which differ from run to run, are blanked. The column
 # thinking line: depth, score, centiseconds, nodes, then the line.
@@ -135,7 +136,8 @@ def run_uci(engine, fen, megabytes, limit, searches):
     s = Session(engine)
     s.send("uci")
     s.read_until("uciok")
-    s.send(f"setoption name Hash value {megabytes}")
+    # UCI's Hash runs from 2 MB: a smaller table is held to that.
+    s.send(f"setoption name Hash value {max(megabytes, UCI_HASH_MIN)}")
     s.send("ucinewgame")
     moves = []
     for _ in range(searches):

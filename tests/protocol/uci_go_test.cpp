@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/mode.h"
 #include "core/position.h"
 #include "protocol/uci.h"
 #include "search/clock.h"
@@ -67,23 +68,33 @@ TEST(UciGo, WordsSetTheClockOfTheSideToMove) {
   SetClockDefaults();
 }
 
-TEST(UciSetoption, OnlyTheExactHashForms) {
+TEST(UciSetoption, ExactNamesAndValuesHeldToTheirRange) {
   const struct {
     const char* words;
     int entries;
+    int threads;
   } cases[] = {
-      {" name Hash value 128", 128 * ENTRIES_PER_MEGABYTE},
-      {" name hash value 2", 2 * ENTRIES_PER_MEGABYTE},
-      {" name HASH value 128", 2 * ENTRIES_PER_MEGABYTE},   // ignored
-      {" name Hash 128", 2 * ENTRIES_PER_MEGABYTE},         // ignored
-      {" name Threads value 4", 2 * ENTRIES_PER_MEGABYTE},  // ignored
-      {" name Hash value 0", MIN_HASH_MEGABYTES * ENTRIES_PER_MEGABYTE},
-      {" name Hash value 99999999999", MAX_HASH_MEGABYTES * ENTRIES_PER_MEGABYTE},
+      {" name Hash value 128", 128 * ENTRIES_PER_MEGABYTE, 1},
+      {" name hash value 2", 2 * ENTRIES_PER_MEGABYTE, 1},
+      {" name HASH value 128", 2 * ENTRIES_PER_MEGABYTE, 1},  // ignored
+      {" name Hash 128", 2 * ENTRIES_PER_MEGABYTE, 1},        // ignored
+      {" name Hash value 12x", 2 * ENTRIES_PER_MEGABYTE, 1},  // no number: ignored
+      {" name Hash value", 2 * ENTRIES_PER_MEGABYTE, 1},      // ignored
+      // Out of range: held to the advertised 2..1024.
+      {" name Hash value 1", 2 * ENTRIES_PER_MEGABYTE, 1},
+      {" name Hash value -5", 2 * ENTRIES_PER_MEGABYTE, 1},
+      {" name Hash value 99999999999", MAX_HASH_MEGABYTES * ENTRIES_PER_MEGABYTE, 1},
+      {" name Threads value 4", MAX_HASH_MEGABYTES * ENTRIES_PER_MEGABYTE, 4},
+      {" name Threads value 0", MAX_HASH_MEGABYTES * ENTRIES_PER_MEGABYTE, 1},
+      {" name Threads value 100000", MAX_HASH_MEGABYTES * ENTRIES_PER_MEGABYTE, MAX_SEARCH_THREADS},
+      {" name threads value 1", MAX_HASH_MEGABYTES * ENTRIES_PER_MEGABYTE, 1},
   };
   for (const auto& c : cases) {
     CmdSetoption(testEngine, c.words);
     EXPECT_EQ(entryLimit, c.entries) << c.words;
+    EXPECT_EQ(searchThreads.load(), c.threads) << c.words;
   }
+  searchThreads = 1;
   ResizeHash(DEFAULT_HASH_MEGABYTES);
 }
 

@@ -237,7 +237,8 @@ TEST_F(SearchTest, StoppedSearchStillHasALegalMove) {
 // yet, but the stop is meant for it and must not be lost.
 TEST_F(SearchTest, StopRightAfterStartReachesTheSearch) {
   SetFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-  StartSearchThread(w, pos);
+  testEngine.game = pos;
+  StartSearchThread(testEngine);
   EXPECT_TRUE(busy);
   stop = true;
   searchThread.join();
