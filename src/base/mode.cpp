@@ -3,3 +3,4 @@
 std::atomic<bool> uci{false};
 std::atomic<bool> xboard{false};
 std::atomic<int> searchThreads{1};
+std::atomic<int> multiPv{1};

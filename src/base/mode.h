@@ -12,3 +12,6 @@ extern std::atomic<bool> xboard;  // the GUI speaks xboard
 // held to 1..MAX_SEARCH_THREADS.
 constexpr int MAX_SEARCH_THREADS = 256;
 extern std::atomic<int> searchThreads;
+// The lines a UCI search shows (UCI MultiPV), held to 1..MAX_MULTI_PV.
+constexpr int MAX_MULTI_PV = 256;
+extern std::atomic<int> multiPv;

@@ -18,9 +18,8 @@ void SetPonder(const std::string&) {}
 // to use them.
 constexpr int DEFAULT_THREADS = 1;
 constexpr int DEFAULT_MULTI_PV = 1;
-constexpr int MAX_MULTI_PV = 256;
 void SetThreads(const std::string& value) { searchThreads = ReadInt(value); }
-void SetMultiPv(const std::string&) {}
+void SetMultiPv(const std::string& value) { multiPv = ReadInt(value); }
 
 std::string Lowercase(std::string text) {
   for (char& c : text)

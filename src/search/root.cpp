@@ -68,8 +68,48 @@ void PrepareSearchRootMoves(Worker& w, bool inCheck) {
 
 // The root's line as it stands, with the score that made it.
 void ReportLine(Worker& w, int16_t score) {
-  if (w.listener)
+  if (w.listener && w.multiPv == 1)
     w.listener->OnThinkingLine({w.pos, w.pvTable[0], score, w.iterDepth, TotalNodes(w), 0});
+}
+
+// One iteration of a search that shows several lines: each line is the
+// best of the root moves not already in a line above it, searched with the
+// full window as a single line is. A line cut short by a stop is dropped,
+// and the line above it stands; the first line's own rules are those of a
+// single line (the caller's). The lines are then sorted by score, best
+// first, and printed together; row 0 of pvTable ends as the first line's.
+int16_t MultiPvIteration(Worker& w, unsigned depth) {
+  w.pvIndex = 0;
+  const int16_t first = RootSearch(w, depth, static_cast<int16_t>(-SCORE_INFINITE), SCORE_INFINITE);
+  if (stop || w.rootCount == 0) return first;
+  const unsigned firstRootIndex = w.rootIndex;
+  const unsigned wanted = std::min(w.multiPv, w.rootCount);
+  w.lines.resize(wanted);
+  w.lines[0] = {w.pvTable[0], first};
+  unsigned done = 1;
+  for (; done < wanted; done++) {
+    w.pvIndex = done;
+    const int16_t score =
+        RootSearch(w, depth, static_cast<int16_t>(-SCORE_INFINITE), SCORE_INFINITE);
+    if (stop) break;
+    w.lines[done] = {w.pvTable[0], score};
+  }
+  w.pvIndex = 0;
+  w.rootIndex = firstRootIndex;
+  // Each line's move stands at its place in the root list; sorting keeps
+  // the two in step.
+  std::stable_sort(
+      w.lines.begin(), w.lines.begin() + done,
+      [](const Worker::RootLine& a, const Worker::RootLine& b) { return a.score > b.score; });
+  for (unsigned i = 0; i < done; i++) w.rootMoves[i] = w.lines[i].pv.moves[0];
+  w.pvTable[0] = w.lines[0].pv;
+  if (w.listener) {
+    const uint64_t nodes = TotalNodes(w);
+    for (unsigned i = 0; i < done; i++)
+      w.listener->OnThinkingLine(
+          {w.pos, w.lines[i].pv, w.lines[i].score, w.iterDepth, nodes, i + 1});
+  }
+  return w.lines[0].score;
 }
 
 // A helper's deepening: the main worker's, without a clock or a word to
@@ -93,7 +133,7 @@ void HelperSearch(Worker& w) {
 // The best root move so far goes to the front; the ones before it keep
 // their order behind it.
 void MoveRootToFront(Worker& w, unsigned index) {
-  std::rotate(w.rootMoves, w.rootMoves + index, w.rootMoves + index + 1);
+  std::rotate(w.rootMoves + w.pvIndex, w.rootMoves + index, w.rootMoves + index + 1);
 }
 
 }  // namespace
@@ -122,7 +162,7 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
   // 2. The list is built once per search; without a legal move the game
   //    is over and the score says how.
   if (w.rootCount == 0) PrepareSearchRootMoves(w, inCheck);
-  w.rootIndex = 0;
+  w.rootIndex = w.pvIndex;
   if (w.rootCount == 0) {
     w.pvTable[0].length = 0;
     return inCheck ? static_cast<int16_t>(-MATE_SCORE) : DRAW_SCORE;
@@ -157,7 +197,7 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
       uint64_t moveNodes = w.nodes - nodesBefore;
       // 4.5 A move that needed a bigger tree than the one before it may be
       //     the better one: try it one place earlier next time.
-      if (score <= alpha && w.rootIndex >= ROOT_REORDER_MIN_INDEX && depth > 2 &&
+      if (score <= alpha && w.rootIndex - w.pvIndex >= ROOT_REORDER_MIN_INDEX && depth > 2 &&
           moveNodes > prevMoveNodes)
         std::swap(w.rootMoves[w.rootIndex], w.rootMoves[w.rootIndex - 1]);
       // 4.6 The result of an interrupted move is worthless.
@@ -175,7 +215,7 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
         if (score != -SCORE_INFINITE && depth > SHORT_ITERATION_MAX && !(stop && w.rootIndex <= 1))
           ReportLine(w, score);
         alpha = score;
-        if (w.rootIndex > 0) MoveRootToFront(w, w.rootIndex);
+        if (w.rootIndex > w.pvIndex) MoveRootToFront(w, w.rootIndex);
       } else {
         UnmakeMove(w.pos, move);
       }
@@ -202,8 +242,9 @@ void InitSearch(Worker& w) {
   // 2. Every thinking time is measured from here.
   searchTimer.Start();
   searchStart = searchTimer.ElapsedMicros();
-  // 3. Counters are per search.
+  // 3. Counters are per search; a GUI's analysis asks for its lines.
   w.nodes = 0;
+  w.multiPv = uci ? static_cast<unsigned>(std::max(1, multiPv.load())) : 1;
   ClearSearchStats(w);
   // 4. Lines and killers of the last search mean nothing here.
   ClearPvTable(w);
@@ -263,7 +304,9 @@ int16_t MainSearch(Worker& w) {
     int16_t prevScore = DRAW_SCORE;
     for (;;) {
       // 4.1 Always the full window.
-      score = RootSearch(w, w.iterDepth, static_cast<int16_t>(-SCORE_INFINITE), SCORE_INFINITE);
+      score = w.multiPv > 1 ? MultiPvIteration(w, w.iterDepth)
+                            : RootSearch(w, w.iterDepth, static_cast<int16_t>(-SCORE_INFINITE),
+                                         SCORE_INFINITE);
       // 4.2 An iteration stopped within its first two moves says nothing.
       if (stop && w.rootIndex <= ROOT_MIN_COUNTED_INDEX) {
         w.iterDepth--;

@@ -30,6 +30,16 @@ struct Worker {
   unsigned rootCount = 0;
   // The root move being searched in the current iteration.
   unsigned rootIndex = 0;
+  // Several lines (MultiPV): line i is the best of the root moves from
+  // index i on; the moves before it are the lines above. pvIndex is the
+  // line being searched, and lines the last iteration's, best first.
+  unsigned multiPv = 1;
+  unsigned pvIndex = 0;
+  struct RootLine {
+    PvRow pv;
+    int16_t score;
+  };
+  std::vector<RootLine> lines;
   // Depth of the current iteration.
   unsigned iterDepth = 0;
   // Set at the start of a search when the parent may tell its children
