@@ -253,7 +253,9 @@ void InitSearch(Worker& w) {
   //    stop that came in meanwhile is not lost.
   // 6. A console user sees the allotment and the column header.
   if (w.listener && !uci && !xboard) w.listener->OnSearchStart();
-  // 7. Nothing carries over from the last move.
+  // 7. Nothing carries over from the last move. Helpers share the table,
+  //    which then takes no new shape while they run.
+  hashTable.SetShared(!w.helpers.empty());
   ClearHash();
   ClearHistory(w);
   // 8. Below the root's replies a node may take its check from the move

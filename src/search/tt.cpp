@@ -17,8 +17,6 @@
 #include "search/clock.h"
 #include "search/tables.h"
 
-static_assert(sizeof(TranspositionTable::Slot) == 16, "four slots to a cache line");
-
 namespace {
 
 #if defined(__linux__)
@@ -87,7 +85,7 @@ TranspositionTable::TranspositionTable(size_t entries) {
 TranspositionTable::~TranspositionTable() { FreeBlock(blockBase_, slotCount_); }
 
 bool TranspositionTable::Reserve(size_t entries) {
-  const size_t needed = std::max(entries, count_);
+  const size_t needed = std::max(entries, Size());
   if (needed > std::numeric_limits<size_t>::max() / (MAX_LOAD_DIVISOR * 2 * sizeof(Slot)))
     return false;
   size_t slots = FRONT_SLOTS;
@@ -103,21 +101,21 @@ bool TranspositionTable::Reserve(size_t entries) {
   const size_t oldUsed = used_;
   const unsigned oldStamp = stamp_;
   slots_ = block;
-  filter_ = reinterpret_cast<uint64_t*>(block + slots);
+  filter_ = reinterpret_cast<std::atomic<uint64_t>*>(block + slots);
   blockBase_ = base;
   slotCount_ = slots;
   stamp_ = 1;
   touched_ = 0;
-  size_t front = FRONT_SLOTS;
-  while (!FrontHolds(front, count_)) front *= 2;
+  size_t front = shared_ ? slots : FRONT_SLOTS;
+  while (!FrontHolds(front, Size())) front *= 2;
   UseFront(front);
   for (size_t i = 0; i < oldUsed; i++) {
-    Slot& slot = old[i];
-    if (Stamp(slot) != oldStamp) continue;
-    size_t j = Home(slot.key);
+    Contents entry = Read(old[i]);
+    if (StampOf(entry.data) != oldStamp) continue;
+    size_t j = Home(entry.key);
     while (Stamp(slots_[j]) == stamp_) j = (j + 1) & mask_;
-    slots_[j] = slot;
-    slots_[j].meta = static_cast<uint16_t>((slot.meta & FIELDS_MASK) | (stamp_ << STAMP_SHIFT));
+    entry.data = WithStamp(entry.data, stamp_);
+    Put(slots_[j], entry);
   }
   RebuildFilter();
   FreeBlock(oldBase, oldCount);
@@ -134,7 +132,7 @@ void TranspositionTable::UseFront(size_t slots) {
 }
 
 void TranspositionTable::Clear() {
-  count_ = 0;
+  count_.store(0, std::memory_order_relaxed);
   if (stamp_ == STAMP_MAX) {
     // Every stamp has been used: the slots touched since the last restart
     // are zeroed, once in STAMP_MAX searches at most.
@@ -144,8 +142,15 @@ void TranspositionTable::Clear() {
   } else {
     stamp_++;
   }
-  UseFront(FRONT_SLOTS);
+  UseFront(shared_ ? slotCount_ : FRONT_SLOTS);
   ClearFilter();
+}
+
+void TranspositionTable::SetShared(bool shared) {
+  shared_ = shared;
+  // Threads that share the table find every entry where it will stay.
+  // Alone again, the table keeps the whole block until the next Clear.
+  while (shared_ && used_ < slotCount_) Grow();
 }
 
 void TranspositionTable::ClearFilter() {
@@ -155,35 +160,35 @@ void TranspositionTable::ClearFilter() {
 void TranspositionTable::RebuildFilter() {
   ClearFilter();
   for (size_t i = 0; i < used_; i++)
-    if (Stamp(slots_[i]) == stamp_) FilterAdd(slots_[i].key);
+    if (Stamp(slots_[i]) == stamp_) FilterAdd(Read(slots_[i]).key);
 }
 
 void TranspositionTable::RenumberStamps() {
   for (size_t i = 0; i < touched_; i++) {
-    Slot& slot = slots_[i];
-    unsigned stamp = Stamp(slot) == stamp_ ? 1 : 0;
-    slot.meta = static_cast<uint16_t>((slot.meta & FIELDS_MASK) | (stamp << STAMP_SHIFT));
+    Contents entry = Read(slots_[i]);
+    entry.data = WithStamp(entry.data, StampOf(entry.data) == stamp_ ? 1 : 0);
+    Put(slots_[i], entry);
   }
   stamp_ = 1;
 }
 
-void TranspositionTable::Place(Slot entry, unsigned oldStamp) {
+void TranspositionTable::Place(Contents entry, unsigned oldStamp) {
   // A placed entry's run from its home holds only placed entries, so
   // taking an unplaced one out of the way never breaks a run.
-  entry.meta = static_cast<uint16_t>((entry.meta & FIELDS_MASK) | (stamp_ << STAMP_SHIFT));
+  entry.data = WithStamp(entry.data, stamp_);
   FilterAdd(entry.key);
   for (size_t i = Home(entry.key);; i = (i + 1) & mask_) {
     Slot& slot = slots_[i];
     const unsigned stamp = Stamp(slot);
     if (stamp == stamp_) continue;
     if (stamp != oldStamp) {
-      slot = entry;
+      Put(slot, entry);
       return;
     }
-    Slot displaced = slot;
-    slot = entry;
+    const Contents displaced = Read(slot);
+    Put(slot, entry);
     entry = displaced;
-    entry.meta = static_cast<uint16_t>((entry.meta & FIELDS_MASK) | (stamp_ << STAMP_SHIFT));
+    entry.data = WithStamp(entry.data, stamp_);
     FilterAdd(entry.key);
     i = Home(entry.key) - 1;  // the loop steps to its home
   }
@@ -202,39 +207,51 @@ void TranspositionTable::Grow() {
   for (size_t i = oldUsed; i-- > 0;) {
     Slot& slot = slots_[i];
     if (Stamp(slot) != oldStamp) continue;
-    Slot entry = slot;
-    slot.meta = 0;
+    const Contents entry = Read(slot);
+    slot.data.store(0, std::memory_order_relaxed);
     Place(entry, oldStamp);
   }
 }
 
 void TranspositionTable::Insert(uint64_t key, const HashEntry& entry) {
-  if (!FrontHolds(used_, count_ + 1) && used_ < slotCount_) Grow();
+  if (shared_) {
+    InsertShared(key, Pack(entry, stamp_));
+    return;
+  }
+  const size_t count = Size();
+  // Growing moves to the next stamp, which the new entry must carry.
+  if (!FrontHolds(used_, count + 1) && used_ < slotCount_) Grow();
   size_t i = Home(key);
   while (Stamp(slots_[i]) == stamp_) i = (i + 1) & mask_;
-  slots_[i].key = key;
-  Write(slots_[i], entry);
+  Put(slots_[i], Contents{key, Pack(entry, stamp_)});
   FilterAdd(key);
-  count_++;
+  count_.store(count + 1, std::memory_order_relaxed);
 }
 
-HashEntry TranspositionTable::Entry(const Slot& slot) {
-  HashEntry entry{};
-  entry.score = slot.score;
-  entry.move = slot.move;
-  entry.depth = slot.meta & HASH_DEPTH_MASK;
-  entry.bound = (slot.meta >> BOUND_SHIFT) & BOUND_MASK;
-  return entry;
+// The slot is claimed through its data word: of two threads that find it
+// free, one takes it and the other goes on to the next. The key word comes
+// after; until it does the slot matches no key and probes run past it.
+// Relaxed order is enough throughout: a reader trusts a slot only when
+// its two words agree, never because of what it read before.
+void TranspositionTable::InsertShared(uint64_t key, uint64_t data) {
+  for (size_t i = Home(key);; i = (i + 1) & mask_) {
+    Slot& slot = slots_[i];
+    uint64_t seen = slot.data.load(std::memory_order_relaxed);
+    if (StampOf(seen) == stamp_) continue;
+    if (!slot.data.compare_exchange_strong(seen, data, std::memory_order_relaxed)) continue;
+    slot.check.store(key ^ data, std::memory_order_relaxed);
+    break;
+  }
+  const uint64_t spread = key * KEY_SPREAD;
+  FilterWord(spread).fetch_or(FilterBits(spread), std::memory_order_relaxed);
+  count_.fetch_add(1, std::memory_order_relaxed);
 }
 
-uint16_t TranspositionTable::Meta(const HashEntry& entry, unsigned stamp) {
-  return static_cast<uint16_t>(entry.depth | (entry.bound << BOUND_SHIFT) | (stamp << STAMP_SHIFT));
-}
-
-void TranspositionTable::Write(Slot& slot, const HashEntry& entry) const {
-  slot.move = entry.move;
-  slot.score = entry.score;
-  slot.meta = Meta(entry, stamp_);
+// Shared, two threads writing one slot at once may leave it with the data
+// of one and the key word of the other: the slot then matches no key, its
+// entry is lost, and the key counts as new where it is next stored.
+void TranspositionTable::Write(const Probe& found, const HashEntry& entry) {
+  Put(slots_[found.slot], Contents{found.key, Pack(entry, stamp_)});
 }
 
 TranspositionTable hashTable(DEFAULT_ENTRY_LIMIT);
@@ -266,12 +283,12 @@ void ResizeHash(int megabytes) {
 }
 
 bool ProbeHash(Worker& w, int depth, int16_t alpha, int16_t beta, HashEntry& entry, bool& found) {
-  const TranspositionTable::Slot* slot = hashTable.Find(w.pos.hashKey);
-  if (!slot) return false;
+  const TranspositionTable::Probe probe = hashTable.Find(w.pos.hashKey);
+  if (!probe.found) return false;
   // A search that is being stopped takes no cut-offs: its values mean nothing.
   if (stop) return false;
   w.stats.hashProbes++;
-  entry = TranspositionTable::Entry(*slot);
+  entry = probe.entry;
   bool cut = false;
   if (entry.depth >= depth) {
     int value = -entry.score;  // from the node's side
@@ -298,10 +315,10 @@ void StoreHash(Worker& w, int depth, int16_t origAlpha, int16_t best, int16_t be
   const bool full = hashTable.Size() >= static_cast<size_t>(entryLimit);
   // Without the probe's flag the position counts as new, even if stored.
   if (!found && full) return;
-  TranspositionTable::Slot* slot = hashTable.Find(w.pos.hashKey);
+  const TranspositionTable::Probe probe = hashTable.Find(w.pos.hashKey);
   // found set for a key that is not there would need a new entry too.
-  if (!slot && full) return;
-  HashEntry entry = found && slot ? TranspositionTable::Entry(*slot) : HashEntry{};
+  if (!probe.found && full) return;
+  HashEntry entry = found && probe.found ? probe.entry : HashEntry{};
   if (cutoff) {
     entry.score = static_cast<int16_t>(-beta);
     entry.bound = BOUND_LOWER;
@@ -318,8 +335,8 @@ void StoreHash(Worker& w, int depth, int16_t origAlpha, int16_t best, int16_t be
     entry.move = move;
   }
   entry.depth = static_cast<unsigned>(depth) & HASH_DEPTH_MASK;
-  if (slot)
-    hashTable.Write(*slot, entry);
+  if (probe.found)
+    hashTable.Write(probe, entry);
   else
     hashTable.Insert(w.pos.hashKey, entry);
 }

@@ -1,14 +1,15 @@
 // The transposition table: what the current search learnt about the
-// positions it met, keyed by hashKey. Emptied at the start of every search;
-// only the search thread probes and stores, and only while `busy` is set.
+// positions it met, keyed by hashKey. Emptied at the start of every search.
+// One search thread has it to itself, or, once SetShared(true) is called,
+// several threads probe and store at once.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 #include "core/types.h"
 
-struct Position;
 struct Worker;
 
 // Kind of a stored score, seen from the node that stored it.
@@ -34,15 +35,24 @@ struct HashEntry {
 // emptying it for the next search touches no slot. While few entries are
 // stored only the front of the block is used, so a sparse table stays
 // within the caches; it spreads out as it fills.
+//
+// Shared, the table uses the whole block from the start, so that no entry
+// ever moves while threads read it. A slot is two words, each read and
+// written whole: the data (move, score, depth, bound, stamp) and the key
+// XORed with the data. A reader that catches a slot half written sees a
+// key that matches nothing, which is a miss: a probe never hands out
+// another key's entry. A free slot is claimed by a compare-exchange of its
+// data word, so two threads never fill the same slot.
 class TranspositionTable {
  public:
-  // One slot: the key, the move, the score and a word holding the depth,
-  // the bound and the search stamp that says whether the slot is in use.
-  struct Slot {
+  // What Find read of a key's slot: one copy, taken once, so that nothing a
+  // caller does depends on reading a slot that another thread may be
+  // writing. A miss is all zeroes (found false).
+  struct Probe {
+    HashEntry entry;
     uint64_t key;
-    Move move;
-    int16_t score;
-    uint16_t meta;
+    size_t slot;  // where the key sits, for Write
+    bool found;
   };
 
   explicit TranspositionTable(size_t entries);
@@ -52,30 +62,43 @@ class TranspositionTable {
 
   // Room for at least `entries` entries (and for every entry present, which
   // all stay). False, with the table as it was, when the memory cannot be
-  // had.
+  // had. Never while several threads use the table.
   bool Reserve(size_t entries);
-  // Removes every entry in O(1); the block stays.
+  // Removes every entry in O(1); the block stays. Never while several
+  // threads use the table.
   void Clear();
-  size_t Size() const { return count_; }
+  // Whether threads share the table: set between searches only, before any
+  // other thread uses it. The entries present stay.
+  void SetShared(bool shared);
+  bool Shared() const { return shared_; }
+  size_t Size() const { return count_.load(std::memory_order_relaxed); }
   // How many entries the block has room for.
   size_t Capacity() const { return slotCount_ / MAX_LOAD_DIVISOR; }
 
-  // The slot holding `key`, or null. Most keys looked up at the horizon
-  // are absent, and the filter tells so without a read of the block.
-  Slot* Find(uint64_t key) {
+  // The entry stored under `key`, if any. Most keys looked up at the
+  // horizon are absent, and the filter tells so without a read of the
+  // block.
+  Probe Find(uint64_t key) const {
     const uint64_t spread = key * KEY_SPREAD;
-    if (!FilterMayHold(spread)) return nullptr;
+    if (!FilterMayHold(spread)) return Probe{};
     for (size_t i = static_cast<size_t>(spread >> shift_);; i = (i + 1) & mask_) {
-      Slot& slot = slots_[i];
-      if (Stamp(slot) != stamp_) return nullptr;
-      if (slot.key == key) return &slot;
+      const Slot& slot = slots_[i];
+      const uint64_t data = slot.data.load(std::memory_order_relaxed);
+      if (StampOf(data) != stamp_) return Probe{};
+      if ((slot.check.load(std::memory_order_relaxed) ^ data) == key)
+        return Probe{Unpack(data), key, i, true};
     }
   }
-  // Adds an absent key with `entry`; no limit applies here.
+  // Adds an absent key with `entry`; no limit applies here. Shared, two
+  // threads adding the same key at once may both add it: Find then sees
+  // the first.
   void Insert(uint64_t key, const HashEntry& entry);
-  // The entry a slot holds, and a slot set to hold an entry.
-  static HashEntry Entry(const Slot& slot);
-  void Write(Slot& slot, const HashEntry& entry) const;
+  // Overwrites the entry that `found` (a hit of Find, since which no entry
+  // was inserted unless the table is shared) read.
+  void Write(const Probe& found, const HashEntry& entry);
+  // Where the probe run of `key` starts: keys with homes close together
+  // contend for the same slots.
+  size_t Home(uint64_t key) const { return static_cast<size_t>((key * KEY_SPREAD) >> shift_); }
   // Reads the filter word and the slot of `key` into the cache ahead of its
   // probe.
   void Prefetch(uint64_t key) const {
@@ -89,6 +112,20 @@ class TranspositionTable {
   }
 
  private:
+  // One slot: the data word and the key XORed with it. Zeroed memory is a
+  // free slot (stamp 0 is never live).
+  struct Slot {
+    std::atomic<uint64_t> check;
+    std::atomic<uint64_t> data;
+  };
+  static_assert(sizeof(Slot) == 16, "four slots to a cache line");
+  static_assert(std::atomic<uint64_t>::is_always_lock_free, "a slot's words are plain moves");
+  // A slot's contents, for moving entries while no other thread looks.
+  struct Contents {
+    uint64_t key;
+    uint64_t data;
+  };
+
   // At most one slot in two of the block is used, so probe runs stay short
   // and every run ends at a free slot.
   static constexpr size_t MAX_LOAD_DIVISOR = 2;
@@ -103,9 +140,43 @@ class TranspositionTable {
   }
   // A search starts on this many slots at the front of the block.
   static constexpr size_t FRONT_SLOTS = size_t{1} << 15;
-  static constexpr unsigned STAMP_SHIFT = 9;  // above depth (7 bits) and bound (2)
+
+  // The data word: the move in the low 32 bits, the score above it, then
+  // depth (7 bits), bound (2) and the search stamp (7) that says whether
+  // the slot is in use.
+  static constexpr unsigned SCORE_SHIFT = 32;
+  static constexpr unsigned FIELDS_SHIFT = 48;
+  static constexpr unsigned STAMP_SHIFT = FIELDS_SHIFT + BOUND_SHIFT + 2;
   static constexpr unsigned STAMP_MAX = 0x7F;
-  static constexpr uint16_t FIELDS_MASK = (1u << STAMP_SHIFT) - 1;
+  static constexpr uint64_t STAMP_BITS = uint64_t{STAMP_MAX} << STAMP_SHIFT;
+  static unsigned StampOf(uint64_t data) { return static_cast<unsigned>(data >> STAMP_SHIFT); }
+  static uint64_t WithStamp(uint64_t data, unsigned stamp) {
+    return (data & ~STAMP_BITS) | (uint64_t{stamp} << STAMP_SHIFT);
+  }
+  static uint64_t Pack(const HashEntry& entry, unsigned stamp) {
+    return uint64_t{entry.move} | uint64_t{static_cast<uint16_t>(entry.score)} << SCORE_SHIFT |
+           uint64_t{entry.depth} << FIELDS_SHIFT |
+           uint64_t{entry.bound} << (FIELDS_SHIFT + BOUND_SHIFT) | uint64_t{stamp} << STAMP_SHIFT;
+  }
+  static HashEntry Unpack(uint64_t data) {
+    HashEntry entry{};
+    entry.move = static_cast<Move>(data);
+    entry.score = static_cast<int16_t>(static_cast<uint16_t>(data >> SCORE_SHIFT));
+    entry.depth = (data >> FIELDS_SHIFT) & HASH_DEPTH_MASK;
+    entry.bound = (data >> (FIELDS_SHIFT + BOUND_SHIFT)) & BOUND_MASK;
+    return entry;
+  }
+  static Contents Read(const Slot& slot) {
+    const uint64_t data = slot.data.load(std::memory_order_relaxed);
+    return Contents{slot.check.load(std::memory_order_relaxed) ^ data, data};
+  }
+  static void Put(Slot& slot, const Contents& contents) {
+    slot.data.store(contents.data, std::memory_order_relaxed);
+    slot.check.store(contents.key ^ contents.data, std::memory_order_relaxed);
+  }
+  static unsigned Stamp(const Slot& slot) {
+    return StampOf(slot.data.load(std::memory_order_relaxed));
+  }
 
   // Keys are spread by a multiplication, so that keys alike in their low
   // bits (made by hand, say) still find different homes.
@@ -127,32 +198,34 @@ class TranspositionTable {
     return (uint64_t{1} << ((spread >> FILTER_BIT_SHIFT_A) & FILTER_BIT_MASK)) |
            (uint64_t{1} << ((spread >> FILTER_BIT_SHIFT_B) & FILTER_BIT_MASK));
   }
-  uint64_t& FilterWord(uint64_t spread) const {
+  std::atomic<uint64_t>& FilterWord(uint64_t spread) const {
     return filter_[spread >> (shift_ + FILTER_SHIFT_EXTRA)];
   }
   bool FilterMayHold(uint64_t spread) const {
     const uint64_t bits = FilterBits(spread);
-    return (FilterWord(spread) & bits) == bits;
+    return (FilterWord(spread).load(std::memory_order_relaxed) & bits) == bits;
   }
+  // Adds a key to the filter while no other thread looks.
   void FilterAdd(uint64_t key) const {
     const uint64_t spread = key * KEY_SPREAD;
-    FilterWord(spread) |= FilterBits(spread);
+    std::atomic<uint64_t>& word = FilterWord(spread);
+    word.store(word.load(std::memory_order_relaxed) | FilterBits(spread),
+               std::memory_order_relaxed);
   }
   // Empties the filter of the part in use.
   void ClearFilter();
   // Sets the filter of the part in use from the entries live there.
   void RebuildFilter();
 
-  static unsigned Stamp(const Slot& slot) { return slot.meta >> STAMP_SHIFT; }
-  size_t Home(uint64_t key) const { return static_cast<size_t>((key * KEY_SPREAD) >> shift_); }
-  static uint16_t Meta(const HashEntry& entry, unsigned stamp);
+  // Insert while other threads may probe and store.
+  void InsertShared(uint64_t key, uint64_t data);
   // Doubles the part of the block in use, moving every entry to its place
   // in the larger part.
   void Grow();
   // Places an entry of the previous stamp's part by its new home, moving
   // entries not yet placed out of its way; each entry placed enters the
   // filter.
-  void Place(Slot entry, unsigned oldStamp);
+  void Place(Contents entry, unsigned oldStamp);
   // Restarts the stamps at 1: live slots get stamp 1, all others 0.
   void RenumberStamps();
   void UseFront(size_t slots);
@@ -166,15 +239,16 @@ class TranspositionTable {
   static void TouchBlock(Slot* block, size_t slots);
 
   Slot* slots_ = nullptr;
-  uint64_t* filter_ = nullptr;  // just past the slots, in the same block
+  std::atomic<uint64_t>* filter_ = nullptr;  // just past the slots, in the same block
   void* blockBase_ = nullptr;
   size_t slotCount_ = 0;  // the whole block, a power of two
   size_t used_ = 0;       // slots at the front in use, a power of two
   size_t mask_ = 0;       // used_ - 1
   unsigned shift_ = 64;   // 64 - log2(used_): the home is the product's top bits
   size_t touched_ = 0;    // the most slots used since the stamps restarted
-  size_t count_ = 0;
+  std::atomic<size_t> count_{0};
   unsigned stamp_ = 1;  // live slots carry this stamp
+  bool shared_ = false;
 };
 
 constexpr int ENTRIES_PER_MEGABYTE = 15625;

@@ -39,6 +39,7 @@ class HashTableTest : public ::testing::Test {
   void TearDown() override {
     stop = false;
     pos.ply = 0;
+    hashTable.SetShared(false);
     ClearHash();
     ResizeHash(DEFAULT_HASH_MEGABYTES);
   }
@@ -49,11 +50,11 @@ class HashTableTest : public ::testing::Test {
               static_cast<int16_t>(beta), 1, found, cutoff, move);
   }
   static HashEntry Stored(uint64_t key = KEY) {
-    const TranspositionTable::Slot* slot = hashTable.Find(key);
-    EXPECT_NE(slot, nullptr);
-    return slot ? TranspositionTable::Entry(*slot) : HashEntry{};
+    const TranspositionTable::Probe probe = hashTable.Find(key);
+    EXPECT_TRUE(probe.found);
+    return probe.entry;
   }
-  static bool Holds(uint64_t key) { return hashTable.Find(key) != nullptr; }
+  static bool Holds(uint64_t key) { return hashTable.Find(key).found; }
   // Fills the table with new keys until it holds `count` entries.
   static void FillTo(size_t count) {
     for (uint64_t k = 1; hashTable.Size() < count; k++) {
@@ -427,6 +428,58 @@ TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
     }
     earlier.insert(earlier.end(), keys.begin(), keys.begin() + KEPT);
   }
+  pos.hashKey = KEY;
+}
+
+// Shared, the table spreads over the whole block at once and never moves
+// an entry: where Find saw a key stays its slot however many keys come
+// after it. The entries present when sharing starts stay, the store rule
+// holds as alone, and emptying still forgets every earlier key.
+TEST_F(HashTableTest, SharedTableKeepsEntriesInPlace) {
+  ResizeHash(16);
+  std::vector<uint64_t> keys;
+  for (uint64_t k = 1; k <= 100000; k++) keys.push_back(k * 0xD6E8FEB86659FD93ULL);
+  const auto storeAll = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; i++) {
+      pos.hashKey = keys[i];
+      Store(static_cast<int>(i % 100), 0, 0, 1, false);
+    }
+  };
+  storeAll(0, 30000);  // alone: the front has doubled
+  hashTable.SetShared(true);
+  ASSERT_EQ(hashTable.Size(), 30000u);
+  for (size_t i = 0; i < 30000; i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
+
+  const TranspositionTable::Probe seen = hashTable.Find(keys[0]);
+  ASSERT_TRUE(seen.found);
+  storeAll(30000, 100000);  // would have doubled the front twice
+  HashEntry updated = seen.entry;
+  updated.depth = 99;
+  hashTable.Write(seen, updated);
+  EXPECT_EQ(Stored(keys[0]).depth, 99u);
+  for (size_t i = 1; i < keys.size(); i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
+
+  ResizeHash(1);  // keeps them all, shared still
+  EXPECT_EQ(hashTable.Size(), keys.size());
+  EXPECT_EQ(Stored(keys[99999]).depth, 99999u % 100);
+  pos.hashKey = OTHER_KEY;
+  Store(5, 0, 20, 50, false);
+  EXPECT_FALSE(Holds(OTHER_KEY));  // beyond the limit: no new key
+  ResizeHash(16);
+
+  // More searches than there are stamps, each on a few keys of its own.
+  for (size_t search = 0; search < 300; search++) {
+    ClearHash();
+    ASSERT_FALSE(Holds(keys[search]));
+    pos.hashKey = keys[search + 1];
+    Store(3, 0, 0, 1, false);
+    ASSERT_EQ(hashTable.Size(), 1u);
+    ASSERT_TRUE(Holds(keys[search + 1]));
+  }
+  hashTable.SetShared(false);
+  ClearHash();
+  storeAll(0, 50000);
+  for (size_t i = 0; i < 50000; i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
   pos.hashKey = KEY;
 }
 
