@@ -32,6 +32,7 @@ const Command CommandTable[COMMAND_COUNT] = {
     {"easy", CmdEasy},
     {"hard", CmdHard},
     {"memory", CmdMemory},
+    {"ping", CmdPing},
     {"analyze", CmdIgnore},
     {"exit", CmdIgnore},
     {"undo", CmdUndo},

@@ -189,3 +189,18 @@ void CmdMemory(Engine&, const std::string& rest) {
   Tokenize(rest, megabytes, tail);
   ResizeHash(ReadInt(megabytes));
 }
+void CmdPing(Engine&, const std::string& rest) {
+  // pong tells the GUI that every earlier command has taken effect, and a
+  // search of the engine's own move is one of them: its move line comes
+  // first (xboard drops the moves it gets before the pong as stale). The
+  // search's thread writes that line after clearing busy, so it is joined,
+  // not just waited for. A search that never ends by itself (analysis,
+  // pondering, settings that bound nothing) would hold the answer back for
+  // ever: it is answered at once. Waiting blocks the commands behind the
+  // ping; a GUI sends ping only to be in step, so that is what it asks.
+  const bool endless = busy && (infinite || ponderOn || !searchLimited);
+  if (!endless && searchThread.joinable()) searchThread.join();
+  std::string token, tail;
+  Tokenize(rest, token, tail);
+  WriteLine(token.empty() ? std::string("pong") : "pong " + token);
+}

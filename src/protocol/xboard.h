@@ -38,6 +38,9 @@ void CmdEasy(Engine& engine, const std::string& rest);
 void CmdHard(Engine& engine, const std::string& rest);
 void CmdMemory(Engine& engine, const std::string& rest);
 void CmdIgnore(Engine& engine, const std::string& rest);
+// "ping N": "pong N" once everything sent before it has been done, after the
+// move of a search that is thinking on the engine's own move.
+void CmdPing(Engine& engine, const std::string& rest);
 // Take-backs of the game as played: undo one ply, remove two (the GUI's
 // move and the engine's). The engine does not start thinking after either.
 void CmdUndo(Engine& engine, const std::string& rest);
