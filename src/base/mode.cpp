@@ -2,3 +2,4 @@
 
 std::atomic<bool> uci{false};
 std::atomic<bool> xboard{false};
+std::atomic<bool> postThinking{true};

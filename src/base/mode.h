@@ -7,3 +7,6 @@
 
 extern std::atomic<bool> uci;     // the GUI speaks UCI
 extern std::atomic<bool> xboard;  // the GUI speaks xboard
+// Console and xboard: thinking lines are printed (xboard's post, the
+// default); nopost clears it. UCI GUIs always get their info lines.
+extern std::atomic<bool> postThinking;

@@ -178,6 +178,8 @@ void CmdXboard(Engine&, const std::string&) {
   xboard = true;
   uci = false;
 }
+void CmdPost(Engine&, const std::string&) { postThinking = true; }
+void CmdNopost(Engine&, const std::string&) { postThinking = false; }
 void CmdEasy(Engine&, const std::string&) { ponderOn = false; }
 // There is no pondering under xboard: ponderOn marks a UCI ponder search,
 // which no ponderhit would ever end here. Nothing to record.

@@ -34,6 +34,9 @@ void CmdEval(Engine& engine, const std::string& rest);
 void CmdTest(Engine& engine, const std::string& rest);
 void CmdFen(Engine& engine, const std::string& rest);
 void CmdXboard(Engine& engine, const std::string& rest);
+// Thinking lines on and off (console and xboard), also during a search.
+void CmdPost(Engine& engine, const std::string& rest);
+void CmdNopost(Engine& engine, const std::string& rest);
 void CmdEasy(Engine& engine, const std::string& rest);
 void CmdHard(Engine& engine, const std::string& rest);
 void CmdMemory(Engine& engine, const std::string& rest);
