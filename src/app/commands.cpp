@@ -33,6 +33,7 @@ const Command CommandTable[COMMAND_COUNT] = {
     {"hard", CmdHard},
     {"memory", CmdMemory},
     {"ping", CmdPing},
+    {"cores", CmdCores},
     {"analyze", CmdIgnore},
     {"exit", CmdIgnore},
     {"undo", CmdUndo},

@@ -3,3 +3,4 @@
 std::atomic<bool> uci{false};
 std::atomic<bool> xboard{false};
 std::atomic<bool> postThinking{true};
+std::atomic<int> searchThreads{1};

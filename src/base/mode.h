@@ -10,3 +10,6 @@ extern std::atomic<bool> xboard;  // the GUI speaks xboard
 // Console and xboard: thinking lines are printed (xboard's post, the
 // default); nopost clears it. UCI GUIs always get their info lines.
 extern std::atomic<bool> postThinking;
+// The search threads the user allows (UCI Threads, xboard cores), 1..256;
+// a search takes the number it finds when it starts.
+extern std::atomic<int> searchThreads;

@@ -1,5 +1,8 @@
 #include "protocol/options.h"
 
+#include <algorithm>
+
+#include "base/mode.h"
 #include "protocol/numbers.h"
 #include "search/tt.h"
 
@@ -19,7 +22,7 @@ constexpr int DEFAULT_THREADS = 1;
 constexpr int MAX_THREADS = 256;
 constexpr int DEFAULT_MULTI_PV = 1;
 constexpr int MAX_MULTI_PV = 256;
-void SetThreads(const std::string&) {}
+void SetThreads(const std::string& value) { SetSearchThreads(ReadInt(value)); }
 void SetMultiPv(const std::string&) {}
 
 std::string Lowercase(std::string text) {
@@ -29,6 +32,8 @@ std::string Lowercase(std::string text) {
 }
 
 }  // namespace
+
+void SetSearchThreads(int n) { searchThreads = std::clamp(n, 1, MAX_THREADS); }
 
 const UciOption UCI_OPTIONS[] = {
     {"Hash", OptionType::SPIN, DEFAULT_HASH_MEGABYTES, UCI_HASH_MIN_MEGABYTES, MAX_HASH_MEGABYTES,

@@ -21,3 +21,5 @@ extern const int UCI_OPTION_COUNT;
 std::string OptionLine(const UciOption& option);
 // The option a setoption names, or nullptr.
 const UciOption* FindOption(const std::string& name);
+// The search threads of both protocols (Threads, cores), held to 1..256.
+void SetSearchThreads(int n);

@@ -13,6 +13,7 @@
 #include "eval/eval.h"
 #include "protocol/identity.h"
 #include "protocol/numbers.h"
+#include "protocol/options.h"
 #include "protocol/tokenize.h"
 #include "protocol/uci.h"
 #include "search/clock.h"
@@ -185,8 +186,13 @@ void CmdEasy(Engine&, const std::string&) { ponderOn = false; }
 // which no ponderhit would ever end here. Nothing to record.
 void CmdHard(Engine&, const std::string&) {}
 void CmdMemory(Engine&, const std::string& rest) {
-  // The table must not change under a running search.
-  if (busy) return;
+  // The table must not change under a running search. xboard sends memory
+  // before a game, so this is rare; the user is told rather than left with
+  // a size that silently did not change.
+  if (busy) {
+    WriteLine("telluser memory ignored while the engine is thinking: the table keeps its size");
+    return;
+  }
   std::string megabytes, tail;
   Tokenize(rest, megabytes, tail);
   ResizeHash(ReadInt(megabytes));
@@ -205,4 +211,10 @@ void CmdPing(Engine&, const std::string& rest) {
   std::string token, tail;
   Tokenize(rest, token, tail);
   WriteLine(token.empty() ? std::string("pong") : "pong " + token);
+}
+void CmdCores(Engine&, const std::string& rest) {
+  // Stored also during a search: the next search takes it up.
+  std::string cores, tail;
+  Tokenize(rest, cores, tail);
+  if (!cores.empty()) SetSearchThreads(ReadInt(cores));
 }

@@ -39,7 +39,10 @@ void CmdPost(Engine& engine, const std::string& rest);
 void CmdNopost(Engine& engine, const std::string& rest);
 void CmdEasy(Engine& engine, const std::string& rest);
 void CmdHard(Engine& engine, const std::string& rest);
+// The table size in megabytes; refused with a telluser line during a search.
 void CmdMemory(Engine& engine, const std::string& rest);
+// "cores N": the search threads, held to 1..256; no number leaves them.
+void CmdCores(Engine& engine, const std::string& rest);
 void CmdIgnore(Engine& engine, const std::string& rest);
 // "ping N": "pong N" once everything sent before it has been done, after the
 // move of a search that is thinking on the engine's own move.
