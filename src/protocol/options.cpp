@@ -4,6 +4,7 @@
 
 #include "base/mode.h"
 #include "protocol/numbers.h"
+#include "search/clock.h"
 #include "search/tt.h"
 
 namespace {
@@ -25,6 +26,14 @@ constexpr int MAX_MULTI_PV = 256;
 void SetThreads(const std::string& value) { SetSearchThreads(ReadInt(value)); }
 void SetMultiPv(const std::string&) {}
 
+// Milliseconds the clock loses beyond the engine's own reserve; held to the
+// advertised range, since a negative one would spend time the clock lacks.
+constexpr int MAX_MOVE_OVERHEAD_MS = 5000;
+constexpr double MICROS_PER_MILLISECOND = 1000.0;
+void SetMoveOverhead(const std::string& value) {
+  moveOverhead = std::clamp(ReadInt(value), 0, MAX_MOVE_OVERHEAD_MS) * MICROS_PER_MILLISECOND;
+}
+
 std::string Lowercase(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -41,6 +50,7 @@ const UciOption UCI_OPTIONS[] = {
     {"Ponder", OptionType::CHECK, 0, 0, 0, SetPonder},
     {"Threads", OptionType::SPIN, DEFAULT_THREADS, 1, MAX_THREADS, SetThreads},
     {"MultiPV", OptionType::SPIN, DEFAULT_MULTI_PV, 1, MAX_MULTI_PV, SetMultiPv},
+    {"Move Overhead", OptionType::SPIN, 0, 0, MAX_MOVE_OVERHEAD_MS, SetMoveOverhead},
 };
 const int UCI_OPTION_COUNT = sizeof UCI_OPTIONS / sizeof UCI_OPTIONS[0];
 

@@ -7,7 +7,7 @@
 enum class OptionType { SPIN, CHECK };
 
 struct UciOption {
-  const char* name;  // setoption takes it as written or all in lower case
+  const char* name;  // setoption takes it as written or all in lower case; may hold blanks
   OptionType type;
   int defaultValue;                         // a check's: 0 false, 1 true
   int min, max;                             // a spin's advertised range; values are not held to it
