@@ -34,6 +34,7 @@ const Command CommandTable[COMMAND_COUNT] = {
     {"memory", CmdMemory},
     {"ping", CmdPing},
     {"cores", CmdCores},
+    {"option", CmdOption},
     {"analyze", CmdIgnore},
     {"exit", CmdIgnore},
     {"undo", CmdUndo},

@@ -218,3 +218,20 @@ void CmdCores(Engine&, const std::string& rest) {
   Tokenize(rest, cores, tail);
   if (!cores.empty()) SetSearchThreads(ReadInt(cores));
 }
+void CmdOption(Engine&, const std::string& rest) {
+  // "option Move Overhead=300": the options of the feature line are rows of
+  // the UCI table, set as setoption sets them.
+  const size_t start = rest.find_first_not_of(" \t");
+  const size_t equals = rest.find('=');
+  if (start == std::string::npos || equals == std::string::npos || equals < start) return;
+  const size_t end = rest.find_last_not_of(" \t", equals - 1);
+  const UciOption* option = FindOption(rest.substr(start, end + 1 - start));
+  if (option == nullptr) return;
+  // The settings must not change under a running search.
+  if (busy) {
+    WriteLine(std::string("telluser option ") + option->name +
+              " ignored while the engine is thinking");
+    return;
+  }
+  option->apply(rest.substr(equals + 1));
+}

@@ -41,6 +41,9 @@ void CmdEasy(Engine& engine, const std::string& rest);
 void CmdHard(Engine& engine, const std::string& rest);
 // The table size in megabytes; refused with a telluser line during a search.
 void CmdMemory(Engine& engine, const std::string& rest);
+// "option NAME=VALUE": an option of the feature line (Move Overhead);
+// refused with a telluser line during a search.
+void CmdOption(Engine& engine, const std::string& rest);
 // "cores N": the search threads, held to 1..256; no number leaves them.
 void CmdCores(Engine& engine, const std::string& rest);
 void CmdIgnore(Engine& engine, const std::string& rest);
