@@ -12,7 +12,7 @@ struct Command {
   CommandHandler handler;
 };
 
-constexpr int COMMAND_COUNT = 40;
+constexpr int COMMAND_COUNT = 47;
 extern const Command CommandTable[COMMAND_COUNT];
 
 // Runs the line's command if its first word is in the table.

@@ -1,7 +1,10 @@
 #include "protocol/options.h"
 
+#include <algorithm>
+
 #include "base/mode.h"
 #include "protocol/numbers.h"
+#include "search/clock.h"
 #include "search/tt.h"
 
 namespace {
@@ -18,8 +21,16 @@ void SetPonder(const std::string&) {}
 // to use them.
 constexpr int DEFAULT_THREADS = 1;
 constexpr int DEFAULT_MULTI_PV = 1;
-void SetThreads(const std::string& value) { searchThreads = ReadInt(value); }
+void SetThreads(const std::string& value) { SetSearchThreads(ReadInt(value)); }
 void SetMultiPv(const std::string& value) { multiPv = ReadInt(value); }
+
+// Milliseconds the clock loses beyond the engine's own reserve; held to the
+// advertised range, since a negative one would spend time the clock lacks.
+constexpr int MAX_MOVE_OVERHEAD_MS = 5000;
+constexpr double MICROS_PER_MILLISECOND = 1000.0;
+void SetMoveOverhead(const std::string& value) {
+  moveOverhead = std::clamp(ReadInt(value), 0, MAX_MOVE_OVERHEAD_MS) * MICROS_PER_MILLISECOND;
+}
 
 std::string Lowercase(std::string text) {
   for (char& c : text)
@@ -29,12 +40,15 @@ std::string Lowercase(std::string text) {
 
 }  // namespace
 
+void SetSearchThreads(int n) { searchThreads = std::clamp(n, 1, MAX_SEARCH_THREADS); }
+
 const UciOption UCI_OPTIONS[] = {
     {"Hash", OptionType::SPIN, DEFAULT_HASH_MEGABYTES, UCI_HASH_MIN_MEGABYTES, MAX_HASH_MEGABYTES,
      SetHash},
     {"Ponder", OptionType::CHECK, 0, 0, 0, SetPonder},
     {"Threads", OptionType::SPIN, DEFAULT_THREADS, 1, MAX_SEARCH_THREADS, SetThreads},
     {"MultiPV", OptionType::SPIN, DEFAULT_MULTI_PV, 1, MAX_MULTI_PV, SetMultiPv},
+    {"Move Overhead", OptionType::SPIN, 0, 0, MAX_MOVE_OVERHEAD_MS, SetMoveOverhead},
 };
 const int UCI_OPTION_COUNT = sizeof UCI_OPTIONS / sizeof UCI_OPTIONS[0];
 

@@ -7,7 +7,7 @@
 enum class OptionType { SPIN, CHECK };
 
 struct UciOption {
-  const char* name;  // setoption takes it as written or all in lower case
+  const char* name;  // setoption takes it as written or all in lower case; may hold blanks
   OptionType type;
   int defaultValue;                         // a check's: 0 false, 1 true
   int min, max;                             // a spin's range; values are held to it
@@ -27,3 +27,5 @@ bool IsWholeNumber(const std::string& text);
 // The value text gives a spin option: held to its range. Call only on a
 // whole number.
 int SpinValue(const UciOption& option, const std::string& text);
+// The search threads of both protocols (Threads, cores), held to 1..256.
+void SetSearchThreads(int n);

@@ -187,6 +187,7 @@ std::string PvText(const Position& root, const PvRow& row) {
 }
 
 void PrintThinkingLine(const ThinkingLine& t) {
+  if (!UciMode() && !postThinking) return;
   int32_t ms = ElapsedMs();
   std::ostringstream line;
   if (UciMode()) {

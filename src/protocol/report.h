@@ -15,7 +15,8 @@
 struct Position;
 struct Worker;
 
-// A thinking line: the console's columns, xboard's, or UCI's info line.
+// A thinking line: the console's columns, xboard's, or UCI's info line;
+// nothing outside UCI after nopost.
 void PrintThinkingLine(const ThinkingLine& line);
 // How many moves at the start of a principal-variation row a GUI can play
 // from root: the line stops before a move that is not legal where it

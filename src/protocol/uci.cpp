@@ -54,12 +54,20 @@ void CmdSetoption(Engine&, const std::string& rest) {
     WriteLine("info string setoption ignored: the engine is searching; send it after bestmove");
     return;
   }
-  std::string text = rest, name, optionName, value, setting;
-  if (!NextWord(text, name) || name != "name") return;
-  if (!NextWord(text, optionName)) return;
+  std::string text = rest, word, optionName, setting;
+  if (!NextWord(text, word) || word != "name") return;
+  // A name may have blanks in it (Move Overhead): it is every word up to
+  // "value", one blank between them.
+  bool valueNamed = false;
+  while (NextWord(text, word)) {
+    if (word == "value") {
+      valueNamed = true;
+      break;
+    }
+    optionName += optionName.empty() ? word : " " + word;
+  }
   const UciOption* option = FindOption(optionName);
-  if (option == nullptr) return;
-  if (!NextWord(text, value) || value != "value") return;
+  if (option == nullptr || !valueNamed) return;
   NextWord(text, setting);
   if (option->type == OptionType::SPIN) {
     // A GUI's value out of range is held to the range; one that is no

@@ -13,6 +13,7 @@
 #include "eval/eval.h"
 #include "protocol/identity.h"
 #include "protocol/numbers.h"
+#include "protocol/options.h"
 #include "protocol/tokenize.h"
 #include "protocol/uci.h"
 #include "search/clock.h"
@@ -21,7 +22,8 @@
 
 const std::string FEATURE_LINE = std::string("feature myname=\"") + ENGINE_NAME +
                                  "\" setboard=1 analyze=0 san=0 colors=0 pause=0 usermove=0 "
-                                 "time=1 draw=0 sigterm=0 sigint=0 done=1 ";
+                                 "time=1 draw=0 sigterm=0 sigint=0 ping=1 memory=1 smp=1 "
+                                 "option=\"Move Overhead -spin 0 0 5000\" done=1 ";
 
 constexpr double MICROS_PER_SECOND = 1000000.0;
 constexpr double MICROS_PER_MINUTE = 60 * MICROS_PER_SECOND;
@@ -175,14 +177,59 @@ void CmdXboard(Engine&, const std::string&) {
   xboard = true;
   uci = false;
 }
+void CmdPost(Engine&, const std::string&) { postThinking = true; }
+void CmdNopost(Engine&, const std::string&) { postThinking = false; }
 void CmdEasy(Engine&, const std::string&) { ponderOn = false; }
 // There is no pondering under xboard: ponderOn marks a UCI ponder search,
 // which no ponderhit would ever end here. Nothing to record.
 void CmdHard(Engine&, const std::string&) {}
 void CmdMemory(Engine&, const std::string& rest) {
-  // The table must not change under a running search.
-  if (busy) return;
+  // The table must not change under a running search. xboard sends memory
+  // before a game, so this is rare; the user is told rather than left with
+  // a size that silently did not change.
+  if (busy) {
+    WriteLine("telluser memory ignored while the engine is thinking: the table keeps its size");
+    return;
+  }
   std::string megabytes, tail;
   Tokenize(rest, megabytes, tail);
   ResizeHash(ReadInt(megabytes));
+}
+void CmdPing(Engine&, const std::string& rest) {
+  // pong tells the GUI that every earlier command has taken effect, and a
+  // search of the engine's own move is one of them: its move line comes
+  // first (xboard drops the moves it gets before the pong as stale). The
+  // search's thread writes that line after clearing busy, so it is joined,
+  // not just waited for. A search that never ends by itself (analysis,
+  // pondering, settings that bound nothing) would hold the answer back for
+  // ever: it is answered at once. Waiting blocks the commands behind the
+  // ping; a GUI sends ping only to be in step, so that is what it asks.
+  const bool endless = busy && (infinite || ponderOn || !searchLimited);
+  if (!endless && searchThread.joinable()) searchThread.join();
+  std::string token, tail;
+  Tokenize(rest, token, tail);
+  WriteLine(token.empty() ? std::string("pong") : "pong " + token);
+}
+void CmdCores(Engine&, const std::string& rest) {
+  // Stored also during a search: the next search takes it up.
+  std::string cores, tail;
+  Tokenize(rest, cores, tail);
+  if (!cores.empty()) SetSearchThreads(ReadInt(cores));
+}
+void CmdOption(Engine&, const std::string& rest) {
+  // "option Move Overhead=300": the options of the feature line are rows of
+  // the UCI table, set as setoption sets them.
+  const size_t start = rest.find_first_not_of(" \t");
+  const size_t equals = rest.find('=');
+  if (start == std::string::npos || equals == std::string::npos || equals < start) return;
+  const size_t end = rest.find_last_not_of(" \t", equals - 1);
+  const UciOption* option = FindOption(rest.substr(start, end + 1 - start));
+  if (option == nullptr) return;
+  // The settings must not change under a running search.
+  if (busy) {
+    WriteLine(std::string("telluser option ") + option->name +
+              " ignored while the engine is thinking");
+    return;
+  }
+  option->apply(rest.substr(equals + 1));
 }

@@ -34,10 +34,22 @@ void CmdEval(Engine& engine, const std::string& rest);
 void CmdTest(Engine& engine, const std::string& rest);
 void CmdFen(Engine& engine, const std::string& rest);
 void CmdXboard(Engine& engine, const std::string& rest);
+// Thinking lines on and off (console and xboard), also during a search.
+void CmdPost(Engine& engine, const std::string& rest);
+void CmdNopost(Engine& engine, const std::string& rest);
 void CmdEasy(Engine& engine, const std::string& rest);
 void CmdHard(Engine& engine, const std::string& rest);
+// The table size in megabytes; refused with a telluser line during a search.
 void CmdMemory(Engine& engine, const std::string& rest);
+// "option NAME=VALUE": an option of the feature line (Move Overhead);
+// refused with a telluser line during a search.
+void CmdOption(Engine& engine, const std::string& rest);
+// "cores N": the search threads, held to 1..256; no number leaves them.
+void CmdCores(Engine& engine, const std::string& rest);
 void CmdIgnore(Engine& engine, const std::string& rest);
+// "ping N": "pong N" once everything sent before it has been done, after the
+// move of a search that is thinking on the engine's own move.
+void CmdPing(Engine& engine, const std::string& rest);
 // Take-backs of the game as played: undo one ply, remove two (the GUI's
 // move and the engine's). The engine does not start thinking after either.
 void CmdUndo(Engine& engine, const std::string& rest);

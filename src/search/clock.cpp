@@ -24,6 +24,7 @@ int movesPerPeriod = 0;
 double timeBase = DEFAULT_TIME_BASE;
 double timeRemains = DEFAULT_TIME_BASE;
 double timeInc = 0;
+double moveOverhead = 0;
 
 int movesToGo = 0;
 std::atomic<double> t2thnk{0};
@@ -113,8 +114,10 @@ void TimeAllot(Position& pos) {
   // may exceed what is left: never plan to use the time a move needs to
   // reach the GUI. A fixed time per move (timeBase 0) is the GUI's own, and
   // is the same for every move: what an earlier search left unused (one cut
-  // short by "move now") is not added to it.
-  const double ceiling = std::max(r - CLOCK_SAFETY_MARGIN, r * CLOCK_LAST_SHARE);
+  // short by "move now") is not added to it. The user's overhead is time
+  // the clock loses anyway: the shares are of what is left after it.
+  const double usable = r - std::min(r, moveOverhead);
+  const double ceiling = std::max(usable - CLOCK_SAFETY_MARGIN, usable * CLOCK_LAST_SHARE);
   if (timeBase != 0)
     allot = std::min(allot, ceiling);
   else
@@ -127,7 +130,7 @@ void TimeAllot(Position& pos) {
   // the same search.
   tEmergency = NO_EMERGENCY_LIMIT;
   if (timeBase != 0 && std::isfinite(r) && std::isfinite(timeBase)) {
-    double limit = movesToGo == 1 ? ceiling : std::min(ceiling, r * EMERGENCY_CLOCK_SHARE);
+    double limit = movesToGo == 1 ? ceiling : std::min(ceiling, usable * EMERGENCY_CLOCK_SHARE);
     tEmergency = std::max(allot, limit);
   }
   timeReceived = false;

@@ -31,6 +31,10 @@ extern int movesPerPeriod;  // 0 = whole game
 extern double timeBase;     // 0 = fixed time per move (timeInc)
 extern double timeRemains;
 extern double timeInc;
+// Kept back from a running clock on top of the engine's own reserve: the
+// time a move takes to reach the clock through an adapter, a loaded machine
+// or a server (the Move Overhead option). 0 by default.
+extern double moveOverhead;
 
 constexpr int DEFAULT_MAX_DEPTH = 100;
 constexpr double DEFAULT_TIME_BASE = 300000000.0;  // five minutes

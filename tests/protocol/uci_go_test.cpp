@@ -98,4 +98,27 @@ TEST(UciSetoption, ExactNamesAndValuesHeldToTheirRange) {
   ResizeHash(DEFAULT_HASH_MEGABYTES);
 }
 
+// A name with a blank in it: every word between "name" and "value". Run in
+// order, each case starting from the one before.
+TEST(UciSetoption, MoveOverheadIsTheWordsUpToValue) {
+  const struct {
+    const char* words;
+    double overhead;
+  } cases[] = {
+      {" name Move Overhead value 300", 300 * MS},
+      {" name move overhead value 100", 100 * MS},
+      {" name Move \t Overhead value 200", 200 * MS},
+      {" name Move Overhead 250", 200 * MS},   // no value: ignored
+      {" name Move value 250", 200 * MS},      // no such option
+      {" name Overhead value 250", 200 * MS},  // no such option
+      {" name Move Overhead value -5", 0},     // held to 0..5000
+      {" name Move Overhead value 9000", 5000 * MS},
+  };
+  for (const auto& c : cases) {
+    CmdSetoption(testEngine, c.words);
+    EXPECT_EQ(moveOverhead, c.overhead) << c.words;
+  }
+  moveOverhead = 0;
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/mode.h"
+#include "protocol/uci.h"
 #include "protocol/xboard.h"
 #include "search/clock.h"
 #include "test_state.h"
@@ -68,6 +70,34 @@ TEST(XboardSettings, IgnoredWhileBusy) {
   EXPECT_EQ(timeRemains, 60 * SEC);
   EXPECT_TRUE(timeReceived.load());
   SetClockDefaults();
+}
+
+// xboard's cores and UCI's Threads set one count, held to 1..256; run in
+// order, each case starting from the one before.
+TEST(XboardSettings, CoresAndThreadsSetOneCount) {
+  struct Case {
+    void (*handler)(Engine&, const std::string&);
+    const char* argument;
+    int threads;
+  };
+  const Case cases[] = {
+      {CmdCores, " 4", 4},
+      {CmdCores, " 0", 1},
+      {CmdCores, " 8 extra", 8},
+      {CmdCores, "", 8},  // no number: left as it was
+      {CmdCores, " -3", 1},
+      {CmdCores, " 300", 256},
+      {CmdCores, " 99999999999999999999", 256},
+      {CmdSetoption, " name Threads value 3", 3},
+      {CmdSetoption, " name Threads value 1000", 256},
+      {CmdSetoption, " name threads value 2", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    c.handler(testEngine, c.argument);
+    EXPECT_EQ(searchThreads.load(), c.threads);
+  }
+  searchThreads = 1;
 }
 
 }  // namespace

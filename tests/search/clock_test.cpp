@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "core/position.h"
 #include "protocol/uci.h"
@@ -205,6 +206,48 @@ TEST(TimeAllot, EmergencyLimitWithARunningClock) {
     EXPECT_LT(tEmergency, c.timeRemains);
   }
   pos.gameMoves = 0;
+  SetClockDefaults();
+}
+
+// Move Overhead is kept back from a running clock with the reserve, in the
+// allotment's ceiling and the emergency limit alike; at 0 the allotment is
+// the engine's usual one, and a fixed time per move is not touched.
+TEST(TimeAllot, MoveOverheadIsKeptBackFromTheClock) {
+  struct Case {
+    const char* go;
+    double overhead;
+    double t2thnk, emergency;  // emergency NO_EMERGENCY_LIMIT: none
+  };
+  const Case cases[] = {
+      {"wtime 1000 movestogo 1", 0, 0.9 * SEC, 0.9 * SEC},
+      // 600 ms stay on the clock: 500 of overhead and the 100 ms reserve.
+      {"wtime 1000 movestogo 1", 0.5 * SEC, 0.4 * SEC, 0.4 * SEC},
+      {"wtime 1000 winc 2000 movestogo 1", 0.5 * SEC, 0.4 * SEC, 0.4 * SEC},
+      // Too little left for the reserve: a quarter of what the overhead
+      // leaves, nothing when it takes all.
+      {"wtime 600 movestogo 1", 0.5 * SEC, 0.025 * SEC, 0.025 * SEC},
+      {"wtime 300 movestogo 1", 0.5 * SEC, 0, 0},
+      // Sudden death: the soft allotment as before, the emergency limit a
+      // share of the clock less the overhead.
+      {"wtime 5527 winc 100", 0, 5.527 * SEC / 64, 0.3 * 5.527 * SEC},
+      {"wtime 5527 winc 100", 0.3 * SEC, 5.527 * SEC / 64, 0.3 * 5.227 * SEC},
+      {"movetime 4000", 0.5 * SEC, 4 * SEC, NO_EMERGENCY_LIMIT},
+  };
+  uci = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.go) + " with " + std::to_string(c.overhead / 1000) + " ms");
+    SetClockDefaults();
+    moveOverhead = c.overhead;
+    tExact = false;
+    pos.gameMoves = 0;
+    pos.wtm = WHITE;  // the go's wtime is the engine's
+    ReadUciGo(pos, c.go);
+    TimeAllot(pos);
+    EXPECT_NEAR(t2thnk, c.t2thnk, 1.0);
+    EXPECT_NEAR(tEmergency, c.emergency, 1.0);
+  }
+  uci = false;
+  moveOverhead = 0;
   SetClockDefaults();
 }
 
