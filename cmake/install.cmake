@@ -1,10 +1,18 @@
 # What cmake --install puts where, laid out as Debian's chess engines ship:
-# the program in bin, its man page in section 6, an engine file where
-# Debian's xboard reads its list of engines from, and the texts in the doc
-# folder (a Windows build: the program and the texts). cpack -G DEB packs
-# the same under /usr.
+# the program in games (Debian's engines are in /usr/games), its man page in
+# section 6, an engine file where Debian's xboard reads its list of engines
+# from, and the texts in the doc folder (a Windows build: the program and
+# the texts). cpack -G DEB packs the same under /usr, in the form Debian's
+# policy asks for (cmake/deb-tree.cmake).
 include(GNUInstallDirs)
-install(TARGETS vorpel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+  set(vorpel_bindir_default ${CMAKE_INSTALL_BINDIR})
+else()
+  set(vorpel_bindir_default games)
+endif()
+set(VORPEL_INSTALL_BINDIR ${vorpel_bindir_default} CACHE STRING
+    "Where cmake --install puts the program, below the prefix (games, or bin)")
+install(TARGETS vorpel RUNTIME DESTINATION ${VORPEL_INSTALL_BINDIR})
 if(NOT WIN32)
   configure_file(doc/vorpel.6.in vorpel.6 @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vorpel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
@@ -16,13 +24,34 @@ if(NOT WIN32)
   configure_file(doc/vorpel.eng.in vorpel.eng @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vorpel.eng
           DESTINATION ${CMAKE_INSTALL_DATADIR}/games/plugins/xboard)
+  # GNOME Chess reads one engines.conf, the user's if there is one, else its
+  # own package's in /etc, which no other package may change: the entry is
+  # shipped for the user to add (README.md says how).
+  install(FILES doc/gnome-chess-engines.conf doc/copyright doc/changelog
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 install(FILES README.md LICENSE doc/GUI-SETUP.txt DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-set(CPACK_PACKAGE_CONTACT "Ostrel Yarvik")
+set(CPACK_PACKAGE_CONTACT "Vorpel developers <vorpel@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "chess engine for xboard and UCI interfaces")
+# The extended description: what a user picking a package needs to know.
+set(CPACK_PACKAGE_DESCRIPTION
+    "Vorpel is a chess engine: a program without a board of its own that a\n\
+chess GUI starts and drives. It speaks both the xboard protocol (CECP,\n\
+version 2) and UCI, so it plays under xboard, GNOME Chess, PyChess and\n\
+other graphical interfaces, and can be typed to at the console.\n\
+\n\
+It searches with principal-variation alpha-beta, quiescence search and a\n\
+transposition table whose size is set with the UCI option Hash. It has\n\
+no opening book, no endgame tablebases and no Chess960.\n\
+\n\
+The package installs an engine file so that xboard lists Vorpel among\n\
+its engines, and an entry to add to GNOME Chess's engines.conf.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb-tree.cmake)
 include(CPack)

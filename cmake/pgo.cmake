@@ -50,9 +50,23 @@ if(NOT pgo_wanted)
 endif()
 message(STATUS "Profile-guided optimisation: on (${pgo_compiler}, trained on bench)")
 
-include(ProcessorCount)
-ProcessorCount(pgo_jobs)
-if(pgo_jobs EQUAL 0)
+# The training build is a make of its own, started from within this one:
+# it gets the job count that this one was given, since the machine may be
+# shared. VORPEL_JOBS names it; left empty, JOBS in the environment when
+# CMake configures (the project's scripts set it and configure each time),
+# else every processor.
+set(VORPEL_JOBS "" CACHE STRING "Parallel jobs of the profile-training build (empty: $JOBS, else all)")
+mark_as_advanced(VORPEL_JOBS)
+if(VORPEL_JOBS)
+  set(pgo_jobs ${VORPEL_JOBS})
+elseif(NOT "$ENV{JOBS}" STREQUAL "")
+  set(pgo_jobs $ENV{JOBS})
+else()
+  include(ProcessorCount)
+  ProcessorCount(pgo_jobs)
+endif()
+if(NOT pgo_jobs MATCHES "^[1-9][0-9]*$")
+  message(WARNING "Profile training: job count '${pgo_jobs}' is no positive number; using 1")
   set(pgo_jobs 1)
 endif()
 set(pgo_build ${CMAKE_BINARY_DIR}/pgo-train)
@@ -76,7 +90,10 @@ endif()
 add_custom_command(OUTPUT ${pgo_stamp}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${pgo_counts}
   COMMAND ${CMAKE_COMMAND} -S ${CMAKE_SOURCE_DIR} -B ${pgo_build} ${pgo_options}
-  COMMAND ${CMAKE_COMMAND} --build ${pgo_build} --target vorpel -j ${pgo_jobs}
+  # Run as a make of its own with its own job count, not as a child of
+  # this make's jobserver (which would print "-jN forced in submake").
+  COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MFLAGS --unset=MAKELEVEL
+          ${CMAKE_COMMAND} --build ${pgo_build} --target vorpel -j ${pgo_jobs}
   COMMAND ${pgo_engine} bench
   COMMAND ${CMAKE_COMMAND} -DENGINE=${pgo_engine} -P ${CMAKE_SOURCE_DIR}/cmake/pgo-perft.cmake
   ${pgo_merge}

@@ -37,8 +37,9 @@ int main(int argc, char** argv) {
   std::cin.tie(nullptr);
 
   // GUIs start engines without arguments; the few there are act and exit
-  // before the engine is set up. One argument at most: a second one is as
-  // wrong as an unknown first one.
+  // before the engine is set up. One argument at most: a second one is an
+  // error even after a known first one, and the message says which rule was
+  // broken, since "--help --version" holds no unknown word.
   enum class Mode { kEngine, kBench, kHelp, kVersion };
   Mode mode = Mode::kEngine;
   const char* unknown = nullptr;
@@ -53,10 +54,14 @@ int main(int argc, char** argv) {
     } else {
       unknown = arg;
     }
-    if (!unknown && argc > 2) unknown = argv[2];
   }
   if (unknown) {
     std::fprintf(stderr, "vorpel: unknown argument '%s'\n\n%s", unknown, kUsage);
+    return 2;
+  }
+  if (argc > 2) {
+    std::fprintf(stderr, "vorpel: only one argument is allowed, but '%s' follows '%s'\n\n%s",
+                 argv[2], argv[1], kUsage);
     return 2;
   }
   if (mode == Mode::kHelp) {

@@ -54,17 +54,23 @@ endif()
 check(--version 0 "Vorpel ${version_re}\n" "")
 
 # An argument not known, and a known one followed by another: one error line
-# naming the argument, then the usage text, all on standard error; the
-# engine never starts, so the input's "uci" is not answered.
-# Each case: the arguments, then the one the error names.
-foreach(case "--bogus:--bogus" "help:help" "-v:-v" "bench extra:extra"
-             "--help --version:--version" "a.b:a.b")
+# (naming the unknown argument, or saying that only one is allowed), then the
+# usage text, all on standard error; the engine never starts, so the input's
+# "uci" is not answered. An unknown first argument is named whatever follows.
+# Each case: the arguments, then the error line after "vorpel: ".
+foreach(case "--bogus:unknown argument '--bogus'" "help:unknown argument 'help'"
+             "-v:unknown argument '-v'" "a.b:unknown argument 'a.b'"
+             "--bogus bench:unknown argument '--bogus'"
+             "bench extra:only one argument is allowed, but 'extra' follows 'bench'"
+             "--help --version:only one argument is allowed, but '--version' follows '--help'"
+             "--version bench:only one argument is allowed, but 'bench' follows '--version'"
+             "bench bench x:only one argument is allowed, but 'bench' follows 'bench'")
   string(REGEX MATCH "^([^:]*):(.*)$" _ "${case}")
   separate_arguments(args UNIX_COMMAND "${CMAKE_MATCH_1}")
-  set(named "${CMAKE_MATCH_2}")
-  string(REGEX REPLACE "([][.*+?^$()|\\\\])" "\\\\\\1" named_re "${named}")
-  check("${args}" 2 "" "vorpel: unknown argument '${named_re}'\n\n${usage}")
-  if(NOT last_err STREQUAL "vorpel: unknown argument '${named}'\n\n${help_out}")
+  set(error "vorpel: ${CMAKE_MATCH_2}")
+  string(REGEX REPLACE "([][.*+?^$()|\\\\])" "\\\\\\1" error_re "${error}")
+  check("${args}" 2 "" "${error_re}\n\n${usage}")
+  if(NOT last_err STREQUAL "${error}\n\n${help_out}")
     message(SEND_ERROR "vorpel ${args}: the error is not followed by the --help text")
   endif()
 endforeach()
