@@ -29,7 +29,12 @@ void EndOfInput() {
   // finishes and reports its move, an endless one (analysis, pondering, or
   // one whose settings bound nothing, as go nodes 0 does) is stopped and
   // reports it; then the program ends instead of spinning.
-  if (busy && (infinite || ponderOn || !searchLimited)) StopSearch();
+  if (session.pondering)
+    EndPondering();
+  else if (session.analyzing)
+    EndAnalysis();
+  else if (busy && (infinite || ponderOn || !searchLimited))
+    StopSearch();
   if (searchThread.joinable()) searchThread.join();
   quit = true;
 }
@@ -41,14 +46,29 @@ void RunLine(Engine& engine, const std::string& text) {
   const size_t end = text.find_last_not_of(" \t\r");
   const std::string line = end == std::string::npos ? std::string() : text.substr(0, end + 1);
   if (DispatchCommand(engine, line)) return;
+  // A move during an analysis: the search of the old position ends. The
+  // opponent's move while the engine ponders ends the ponder search; the
+  // one it expected lets the engine's search start from what it found.
+  bool expected = false;
+  if (session.pondering && LooksLikeMove(line)) {
+    const Move ponderMove = session.ponderMove;
+    EndPondering();
+    expected = SameMove(FindLegalMove(pos, line.c_str()), ponderMove);
+  }
+  if (session.analyzing && LooksLikeMove(line)) WaitSearchThread();
   if (busy || !LooksLikeMove(line)) {
     WriteLine("Unknown command: " + line);
     return;
   }
   if (!ParseMoveText(pos, line.c_str())) {
     WriteLine("Illegal move");
+    RestartAnalysis(engine);
+    return;
+  }
+  if (session.analyzing) {
+    RestartAnalysis(engine);
     return;
   }
   if (forceMode) return;
-  StartSearchThread(engine);
+  StartSearchThread(engine, expected);
 }

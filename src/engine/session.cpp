@@ -21,6 +21,7 @@
 #include "engine/engine.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
+#include "movegen/hash_move.h"
 #include "search/clock.h"
 #include "search/listener.h"
 #include "search/root.h"
@@ -48,6 +49,12 @@ void ShiftKeyHistory(Position& pos) {
   std::memmove(&pos.keyHistory[0], &pos.keyHistory[1], sizeof(uint64_t) * (KEY_HISTORY_PLY0 + 1));
 }
 
+// After the engine's own move: sets up the ponder search on the reply the
+// line expects, when pondering is on and no stop has come meanwhile.
+bool PonderAfterMove(Worker& w, Position& pos);
+// The ponder search, on the search thread, until it is stopped.
+void Ponder(Worker& w);
+
 // The search's last lines: "resign" first when asked, then its move (played
 // into the game outside UCI), or nothing after a silent stop. Every line is
 // composed first and written only once the position is handed back (busy
@@ -59,6 +66,7 @@ void DeliverSearchResult(Worker& w, Position& pos, bool resign) {
   auto deliver = [&lines]() {
     ReleasePosition();
     for (const std::string& line : lines) WriteLine(line);
+    session.resultWritten = true;
   };
   // Ended by new, force, result or quit: no move.
   if (silentStop) {
@@ -89,6 +97,15 @@ void DeliverSearchResult(Worker& w, Position& pos, bool resign) {
   // The console's statistics describe this search: composed before the
   // next one can start and zero them.
   if (!xboard && w.listener) w.listener->AppendStatistics(w, w.nodes, lines);
+  // Pondering keeps the game: the position is handed back once the ponder
+  // search ends.
+  if (!resign && PonderAfterMove(w, pos)) {
+    for (const std::string& line : lines) WriteLine(line);
+    session.resultWritten = true;
+    Ponder(w);
+    ReleasePosition();
+    return;
+  }
   deliver();
 }
 
@@ -147,9 +164,11 @@ bool SetupPosition(Position& pos, const char* text) {
   return true;
 }
 
-void PlayGameMove(Position& pos, Move move) {
-  // Kept for take-backs: the game as it stood before this move.
-  RecordGameMove(pos);
+namespace {
+
+// A move played into a game position: ply 0 again afterwards, the sums
+// checked against the board.
+void AdvanceGame(Position& pos, Move move) {
   MakeMove(pos, move);
   FastEvalUpdate(pos, move);
   int16_t fastOpn = pos.valOpn, fastEnd = pos.valEnd;
@@ -167,7 +186,56 @@ void PlayGameMove(Position& pos, Move move) {
   pos.gameMoves++;
 }
 
-void StartSearchThread(Engine& engine) {
+bool PonderAfterMove(Worker& w, Position& pos) {
+  if (!xboard || uci || !session.ponderEnabled || forceMode || w.pvTable[0].length < 2)
+    return false;
+  // The expected reply must be a legal move of the game as it now stands.
+  const Move reply = w.pvTable[0].moves[1];
+  if (!HashMoveValid(pos, reply, pos.wtm)) return false;
+  Position root = pos;
+  const bool inCheck = SideToMoveInCheck(root);
+  MakeMove(root, reply);
+  if (!MoveIsLegal(root, reply, inCheck)) return false;
+  std::lock_guard<std::mutex> lock(session.control);
+  // A new game, force, quit and the like came meanwhile.
+  if (silentStop) return false;
+  session.clockBeforePonder = SaveClock();
+  SetEndlessClock();
+  session.ponderMove = reply;
+  w.pos = pos;
+  AdvanceGame(w.pos, reply);
+  w.searchMoves.clear();
+  w.keepTable = false;
+  stop = false;
+  guiReleased = false;
+  ponderOn = true;
+  infinite = true;
+  session.pondering = true;
+  return true;
+}
+
+void Ponder(Worker& w) {
+  // Silent: the GUI hears of the ponder search only through its result,
+  // the engine's next move.
+  SearchListener* listener = w.listener;
+  w.listener = nullptr;
+  MainSearch(w);
+  StopHelpers(w);
+  w.listener = listener;
+  std::lock_guard<std::mutex> lock(session.control);
+  RestoreClock(session.clockBeforePonder);
+  session.pondering = false;
+}
+
+}  // namespace
+
+void PlayGameMove(Position& pos, Move move) {
+  // Kept for take-backs: the game as it stood before this move.
+  RecordGameMove(pos);
+  AdvanceGame(pos, move);
+}
+
+void StartSearchThread(Engine& engine, bool keepTable) {
   Worker& w = engine.MainWorker();
   Position& pos = engine.game;
   // At most one search thread: the last one has finished or is finishing.
@@ -182,6 +250,8 @@ void StartSearchThread(Engine& engine) {
   busy = true;
   // The search works on its own copy of the game.
   if (&w.pos != &pos) w.pos = pos;
+  w.keepTable = keepTable;
+  session.resultWritten = false;
   engine.SetHelpers(searchThreads - 1);
   searchThread = std::thread(SearchThreadMain, std::ref(w), std::ref(pos));
 }
@@ -205,14 +275,17 @@ void SearchThreadMain(Worker& w, Position& pos) {
   const bool resign = !uci && !infinite &&
                       ((!stopped && score < -MATE_THRESHOLD) || mated ||
                        (score < RESIGN_SCORE && resignCount > RESIGN_SEARCHES));
-  // The game's totals.
-  totalTime += tSpent;
-  totalNodes += w.nodes;
+  // The game's totals; an analysis is no part of the game.
+  if (!session.analyzing) {
+    totalTime += tSpent;
+    totalNodes += w.nodes;
+  }
   DeliverSearchResult(w, pos, resign);
 }
 
 void StopSearch() {
-  if (!busy) return;
+  // A ponder search has no move to make.
+  if (!busy || session.pondering) return;
   stop = true;
   silentStop = false;
   guiReleased = true;
@@ -220,8 +293,11 @@ void StopSearch() {
 }
 
 void WaitSearchThread() {
-  stop = true;
-  silentStop = true;
+  {
+    std::lock_guard<std::mutex> lock(session.control);
+    stop = true;
+    silentStop = true;
+  }
   if (searchThread.joinable()) searchThread.join();
 }
 
@@ -235,6 +311,50 @@ void ReleasePosition() {
   infinite = false;
   ponderOn = false;
   busy = false;
+}
+
+namespace {
+
+// The analysis's search: endless, on the game's position.
+void StartAnalysisSearch(Engine& engine) {
+  SetEndlessClock();
+  infinite = true;
+  StartSearchThread(engine);
+}
+
+}  // namespace
+
+void StartAnalysis(Engine& engine) {
+  if (busy || searchThread.joinable()) WaitSearchThread();
+  if (!session.analyzing) session.clockBeforeAnalysis = SaveClock();
+  session.analyzing = true;
+  StartAnalysisSearch(engine);
+}
+
+void RestartAnalysis(Engine& engine) {
+  if (!session.analyzing) return;
+  if (busy || searchThread.joinable()) WaitSearchThread();
+  StartAnalysisSearch(engine);
+}
+
+void EndAnalysis() {
+  if (!session.analyzing) return;
+  WaitSearchThread();
+  session.analyzing = false;
+  // The analysis used nobody's clock: the game's goes on as it was.
+  RestoreClock(session.clockBeforeAnalysis);
+}
+
+void EndPondering() {
+  if (session.pondering) WaitSearchThread();
+}
+
+bool SetOwnClock(double micros) {
+  std::lock_guard<std::mutex> lock(session.control);
+  if (!session.pondering) return false;
+  session.clockBeforePonder.timeRemains = micros;
+  session.clockBeforePonder.timeReceived = true;
+  return true;
 }
 
 void PrintGameTotals(Worker& w) {

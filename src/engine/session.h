@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "core/types.h"
+#include "search/clock.h"
 
 class Engine;
 
@@ -35,6 +37,27 @@ struct GameSession {
   std::atomic<bool> quit{false};
   // Force mode: play the GUI's moves, never reply.
   std::atomic<bool> forceMode{false};
+  // xboard's analysis mode: an endless search of the game's position,
+  // started again whenever the position changes, that never plays a move.
+  std::atomic<bool> analyzing{false};
+  // The clock as it was before the analysis, which runs on none.
+  ClockSettings clockBeforeAnalysis{};
+  // xboard's hard and easy: whether the engine thinks on the opponent's
+  // time, after its own move, on the reply its line expects (ponderMove).
+  // A ponder search prints nothing and ends without a move; the reply it
+  // expected starts the engine's own search on the table it left.
+  std::atomic<bool> ponderEnabled{false};
+  std::atomic<bool> pondering{false};
+  std::atomic<Move> ponderMove{MOVE_NONE};
+  // The clock as the ponder search found it: the engine's own, which the
+  // GUI's time commands keep up to date meanwhile.
+  ClockSettings clockBeforePonder{};
+  // Set once the running search's last lines are written: a ping waits
+  // for them.
+  std::atomic<bool> resultWritten{false};
+  // Held while a stop is asked for, and while the search thread decides
+  // whether to go on pondering: a stop is never lost between the two.
+  std::mutex control;
 };
 
 extern GameSession session;
@@ -74,7 +97,7 @@ void PlayGameMove(Position& pos, Move move);
 // running (busy set, stop and silentStop clear) and starts the search
 // thread. Marking it here means a stop that arrives at once still reaches
 // this search.
-void StartSearchThread(Engine& engine);
+void StartSearchThread(Engine& engine, bool keepTable = false);
 // The search thread's body: the search (MainSearch), then its result: the
 // resignation, the move played into the game outside UCI, the position
 // handed back (busy clear) and only then the lines a GUI answers. Callers
@@ -93,6 +116,20 @@ void WaitSearchThread();
 // touches neither the position nor the search tables. A second call in the
 // same search does nothing.
 void ReleasePosition();
+
+// xboard analysis: starts it (ending a search first), starts it again on
+// the position as it now stands (after a move, a take-back, a new game or
+// a set-up; nothing outside analysis), and ends it without a move.
+void StartAnalysis(Engine& engine);
+void RestartAnalysis(Engine& engine);
+void EndAnalysis();
+
+// A ponder search ends without a move (the GUI's move, easy, the end of
+// the input); nothing without one.
+void EndPondering();
+// While the engine ponders, the GUI's report of the engine's clock goes to
+// the clock the engine's next search runs on; false when not pondering.
+bool SetOwnClock(double micros);
 
 // Node and time totals of the game just ended (xboard and console).
 void PrintGameTotals(Worker& w);

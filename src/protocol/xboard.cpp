@@ -1,8 +1,10 @@
 #include "protocol/xboard.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "base/console.h"
 #include "core/fen.h"
@@ -56,6 +58,7 @@ void CmdSetboard(Engine& engine, const std::string& rest) {
   size_t start = rest.find_first_not_of(" \t");
   const char* text = start == std::string::npos ? "" : rest.c_str() + start;
   if (!SetupPosition(pos, text)) WriteLine("Illegal position");
+  RestartAnalysis(engine);
 }
 
 void CmdFen(Engine& engine, const std::string&) {
@@ -86,12 +89,12 @@ void TakeBack(Position& pos, int plies) {
 }  // namespace
 
 void CmdUndo(Engine& engine, const std::string&) {
-  Position& pos = engine.game;
-  TakeBack(pos, 1);
+  TakeBack(engine.game, 1);
+  RestartAnalysis(engine);
 }
 void CmdRemove(Engine& engine, const std::string&) {
-  Position& pos = engine.game;
-  TakeBack(pos, 2);
+  TakeBack(engine.game, 2);
+  RestartAnalysis(engine);
 }
 void CmdTest(Engine&, const std::string&) {}
 
@@ -99,6 +102,7 @@ void CmdNew(Engine& engine, const std::string&) {
   Worker& w = engine.MainWorker();
   Position& pos = engine.game;
   StartNewGame(w, pos);
+  RestartAnalysis(engine);
 }
 void CmdGo(Engine& engine, const std::string& rest) {
   if (busy) return;
@@ -116,7 +120,8 @@ void CmdLevel(Engine&, const std::string& rest) {
   SetLevel(ReadInt(mps), LevelMinutes(base), ReadDouble(inc));
 }
 void CmdForce(Engine&, const std::string&) {
-  if (busy) WaitSearchThread();
+  // An analysis plays no side anyway: it goes on.
+  if (busy && !session.analyzing) WaitSearchThread();
   forceMode = true;
 }
 void CmdSn(Engine&, const std::string& rest) {
@@ -147,11 +152,18 @@ void CmdProtover(Engine&, const std::string&) {
   WriteLine(FEATURE_LINE);
 }
 // Move now: the search ends at its next check and reports its move.
-void CmdStop(Engine&, const std::string&) { StopSearch(); }
+// An analysis has no move to make.
+void CmdStop(Engine&, const std::string&) {
+  if (!session.analyzing) StopSearch();
+}
+void CmdAnalyze(Engine& engine, const std::string&) { StartAnalysis(engine); }
+void CmdExit(Engine&, const std::string&) { EndAnalysis(); }
 void CmdResult(Engine&, const std::string&) {
   if (busy) WaitSearchThread();
 }
 void CmdTime(Engine&, const std::string& rest) {
+  // xboard reports the clocks before its move, while the engine ponders.
+  if (SetOwnClock(ReadDouble(rest) * MICROS_PER_CENTISECOND)) return;
   if (busy) {
     WriteLine("telluser time command recieved while engine is busy");
     return;
@@ -179,10 +191,18 @@ void CmdXboard(Engine&, const std::string&) {
 }
 void CmdPost(Engine&, const std::string&) { postThinking = true; }
 void CmdNopost(Engine&, const std::string&) { postThinking = false; }
-void CmdEasy(Engine&, const std::string&) { ponderOn = false; }
-// There is no pondering under xboard: ponderOn marks a UCI ponder search,
-// which no ponderhit would ever end here. Nothing to record.
-void CmdHard(Engine&, const std::string&) {}
+// Pondering off: a ponder search ends without a move; a UCI ponder search
+// becomes a normal one.
+void CmdEasy(Engine&, const std::string&) {
+  session.ponderEnabled = false;
+  if (session.pondering)
+    EndPondering();
+  else
+    ponderOn = false;
+}
+// Pondering on: from the engine's next move it thinks on the opponent's
+// time.
+void CmdHard(Engine&, const std::string&) { session.ponderEnabled = true; }
 void CmdMemory(Engine&, const std::string& rest) {
   // The table must not change under a running search. xboard sends memory
   // before a game, so this is rare; the user is told rather than left with
@@ -205,7 +225,8 @@ void CmdPing(Engine&, const std::string& rest) {
   // ever: it is answered at once. Waiting blocks the commands behind the
   // ping; a GUI sends ping only to be in step, so that is what it asks.
   const bool endless = busy && (infinite || ponderOn || !searchLimited);
-  if (!endless && searchThread.joinable()) searchThread.join();
+  while (!endless && searchThread.joinable() && !session.resultWritten)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::string token, tail;
   Tokenize(rest, token, tail);
   WriteLine(token.empty() ? std::string("pong") : "pong " + token);

@@ -47,6 +47,9 @@ void CmdOption(Engine& engine, const std::string& rest);
 // "cores N": the search threads, held to 1..256; no number leaves them.
 void CmdCores(Engine& engine, const std::string& rest);
 void CmdIgnore(Engine& engine, const std::string& rest);
+// xboard analysis mode: analyze starts it, exit ends it.
+void CmdAnalyze(Engine& engine, const std::string& rest);
+void CmdExit(Engine& engine, const std::string& rest);
 // "ping N": "pong N" once everything sent before it has been done, after the
 // move of a search that is thinking on the engine's own move.
 void CmdPing(Engine& engine, const std::string& rest);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "base/mode.h"
 #include "core/position.h"
@@ -52,6 +53,33 @@ constexpr double HARD_LIMIT_MARGIN_SHARE = 0.25;
 constexpr double EMERGENCY_CLOCK_SHARE = 0.3;
 // A ponderhit this many allotments late stops the search at once.
 constexpr double PONDERHIT_LATE_FACTOR = 5.0;
+
+ClockSettings SaveClock() {
+  return {maxSearchDepth, maxNodes, movesPerPeriod, timeBase,     timeRemains,
+          timeInc,        tSpent,   timeReceived,   tExact.load()};
+}
+
+void RestoreClock(const ClockSettings& saved) {
+  maxSearchDepth = saved.maxSearchDepth;
+  maxNodes = saved.maxNodes;
+  movesPerPeriod = saved.movesPerPeriod;
+  timeBase = saved.timeBase;
+  timeRemains = saved.timeRemains;
+  timeInc = saved.timeInc;
+  tSpent = saved.tSpent;
+  timeReceived = saved.timeReceived;
+  tExact = saved.tExact;
+}
+
+void SetEndlessClock() {
+  maxSearchDepth = DEFAULT_MAX_DEPTH;
+  maxNodes = 0;
+  movesPerPeriod = 0;
+  timeBase = timeRemains = std::numeric_limits<double>::infinity();
+  timeInc = 0;
+  timeReceived = true;
+  tExact = false;
+}
 
 void SetClockDefaults() {
   maxSearchDepth = DEFAULT_MAX_DEPTH;

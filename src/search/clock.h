@@ -59,6 +59,18 @@ extern double tSpent;       // time used by the current (or last) search
 extern double searchStart;  // searchTimer reading at the search's start
 extern Timer searchTimer;
 
+// The clock and limit settings as a whole, for a search that must leave
+// them as it found them (an xboard analysis or ponder search).
+struct ClockSettings {
+  int maxSearchDepth, maxNodes, movesPerPeriod;
+  double timeBase, timeRemains, timeInc, tSpent;
+  bool timeReceived, tExact;
+};
+ClockSettings SaveClock();
+void RestoreClock(const ClockSettings& saved);
+// No limit at all: an endless search (analysis, pondering) of its own.
+void SetEndlessClock();
+
 // The start-up limits: depth 100, no node limit, five minutes for the game.
 void SetClockDefaults();
 // How long this search may think, and whether that is a hard limit.

@@ -253,10 +253,11 @@ void InitSearch(Worker& w) {
   //    stop that came in meanwhile is not lost.
   // 6. A console user sees the allotment and the column header.
   if (w.listener && !uci && !xboard) w.listener->OnSearchStart();
-  // 7. Nothing carries over from the last move. Helpers share the table,
-  //    which then takes no new shape while they run.
+  // 7. Nothing carries over from the last move, but for a search that
+  //    goes on where a ponder search on the same position stopped. Helpers
+  //    share the table, which then takes no new shape while they run.
+  if (!w.keepTable) ClearHash();
   hashTable.SetShared(!w.helpers.empty());
-  ClearHash();
   ClearHistory(w);
   // 8. Below the root's replies a node may take its check from the move
   //    that led to it; a set-up with pieces beyond the lists' capacity

@@ -148,6 +148,12 @@ void TranspositionTable::Clear() {
 
 void TranspositionTable::SetShared(bool shared) {
   shared_ = shared;
+  // An empty table takes its shape at once.
+  if (Size() == 0) {
+    UseFront(shared_ ? slotCount_ : FRONT_SLOTS);
+    ClearFilter();
+    return;
+  }
   // Threads that share the table find every entry where it will stay.
   // Alone again, the table keeps the whole block until the next Clear.
   while (shared_ && used_ < slotCount_) Grow();
