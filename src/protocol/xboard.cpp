@@ -23,7 +23,7 @@
 #include "search/worker.h"
 
 const std::string FEATURE_LINE = std::string("feature myname=\"") + ENGINE_NAME +
-                                 "\" setboard=1 analyze=0 san=0 colors=0 pause=0 usermove=0 "
+                                 "\" setboard=1 analyze=1 san=0 colors=0 pause=0 usermove=0 "
                                  "time=1 draw=0 sigterm=0 sigint=0 ping=1 memory=1 smp=1 "
                                  "option=\"Move Overhead -spin 0 0 5000\" done=1 ";
 
