@@ -8,7 +8,7 @@
 
 // Lookup order; words are compared exactly, case included. The protocol
 // words come first; bench is the engine's own.
-const Command CommandTable[COMMAND_COUNT] = {
+const Command CommandTable[] = {
     {"new", CmdNew},
     {"setboard", CmdSetboard},
     {"set", CmdSetboard},
@@ -57,11 +57,13 @@ const Command CommandTable[COMMAND_COUNT] = {
     {"ponderhit", CmdPonderhit},
     {"bench", CmdBench},
 };
+const int COMMAND_COUNT = sizeof CommandTable / sizeof CommandTable[0];
 
 bool DispatchCommand(Engine& engine, const std::string& line) {
   std::string word, rest;
   Tokenize(line, word, rest);
-  for (const Command& command : CommandTable) {
+  for (int i = 0; i < COMMAND_COUNT; i++) {
+    const Command& command = CommandTable[i];
     if (word == command.word) {
       command.handler(engine, rest);
       return true;

@@ -12,8 +12,9 @@ struct Command {
   CommandHandler handler;
 };
 
-constexpr int COMMAND_COUNT = 47;
-extern const Command CommandTable[COMMAND_COUNT];
+// Every command word and its handler; the table sets its own length.
+extern const Command CommandTable[];
+extern const int COMMAND_COUNT;
 
 // Runs the line's command if its first word is in the table.
 bool DispatchCommand(Engine& engine, const std::string& line);
