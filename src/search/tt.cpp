@@ -219,7 +219,10 @@ void TranspositionTable::Grow() {
   }
 }
 
-void TranspositionTable::Insert(uint64_t key, const HashEntry& entry) {
+// Insert and Write are kept out of the search: inlined there, their
+// packing of the data word changed how registers were given out in the
+// search's move loop, which cost more than the calls do.
+[[gnu::noinline]] void TranspositionTable::Insert(uint64_t key, const HashEntry& entry) {
   if (shared_) {
     InsertShared(key, Pack(entry, stamp_));
     return;
@@ -256,7 +259,7 @@ void TranspositionTable::InsertShared(uint64_t key, uint64_t data) {
 // Shared, two threads writing one slot at once may leave it with the data
 // of one and the key word of the other: the slot then matches no key, its
 // entry is lost, and the key counts as new where it is next stored.
-void TranspositionTable::Write(const Probe& found, const HashEntry& entry) {
+[[gnu::noinline]] void TranspositionTable::Write(const Probe& found, const HashEntry& entry) {
   Put(slots_[found.slot], Contents{found.key, Pack(entry, stamp_)});
 }
 

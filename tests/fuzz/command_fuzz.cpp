@@ -27,19 +27,29 @@
 #include "core/fen.h"
 #include "core/position.h"
 #include "core/snapshot.h"
+#include "engine/engine.h"
 #include "engine/session.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
 #include "protocol/move_input.h"
 #include "protocol/numbers.h"
+#include "protocol/report.h"
 #include "protocol/tokenize.h"
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
 #include "search/clock.h"
 #include "search/root.h"
 #include "search/tt.h"
+#include "search/worker.h"
 
 namespace {
+
+// The engine the inputs drive, reporting as the program does.
+Engine engine;
+ProtocolReport report;
+Position& pos = engine.game;
+Worker& w = engine.MainWorker();
+const bool reportInstalled = (w.listener = &report, true);
 
 // What one line may cost.
 constexpr int FUZZ_MAX_DEPTH = 3;
@@ -208,9 +218,12 @@ void BoundLimits() {
 bool HasLegalMove() {
   int king = KingSquareOf(pos, pos.wtm);
   bool inCheck = king != NO_KING_SQUARE && Attacked(pos, king, 1 - pos.wtm);
-  w.rootCount = 0;
-  PrepareRootMoves(w, inCheck);
-  return w.rootCount != 0;
+  // A worker of its own: the engine's may still be handing its search back.
+  static Worker* const probe = new Worker;
+  probe->pos = pos;
+  probe->rootCount = 0;
+  PrepareRootMoves(*probe, inCheck);
+  return probe->rootCount != 0;
 }
 
 // "bestmove X [ponder Y]": X must be legal here (the search does not play
@@ -290,6 +303,7 @@ void ResetEngine() {
   ponderOn = false;
   stop = false;
   silentStop = false;
+  (void)reportInstalled;
   NewGame(w, pos);
   SetClockDefaults();
   ResizeHash(MIN_HASH_MEGABYTES);
@@ -329,7 +343,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (busy) {
       // A line while an endless search waits: whatever it is, the search
       // either goes on waiting or is on its way out.
-      RunLine(line);
+      RunLine(engine, line);
       if (!SearchWaits()) FinishSearch(line);
       continue;
     }
@@ -337,7 +351,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // start of a search that waits for a stop would leave the GUI waiting.
     const bool uciGo = word == "go" && uci;
     searchSleeping = false;
-    RunLine(line);
+    RunLine(engine, line);
     if (!searchThread.joinable()) {
       FinishSearch(line);
       continue;
