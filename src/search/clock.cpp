@@ -72,8 +72,6 @@ void RestoreClock(const ClockSettings& saved) {
 }
 
 void SetEndlessClock() {
-  maxSearchDepth = DEFAULT_MAX_DEPTH;
-  maxNodes = 0;
   movesPerPeriod = 0;
   timeBase = timeRemains = std::numeric_limits<double>::infinity();
   timeInc = 0;

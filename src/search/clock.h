@@ -68,7 +68,8 @@ struct ClockSettings {
 };
 ClockSettings SaveClock();
 void RestoreClock(const ClockSettings& saved);
-// No limit at all: an endless search (analysis, pondering) of its own.
+// No clock: an endless search (analysis, pondering) of its own, bounded
+// only by a depth or node limit the GUI has set (it then waits, idle).
 void SetEndlessClock();
 
 // The start-up limits: depth 100, no node limit, five minutes for the game.

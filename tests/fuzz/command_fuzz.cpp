@@ -280,6 +280,13 @@ std::thread::id mainThread;  // libFuzzer's, which runs the lines
 // The condition of that wait.
 bool SearchWaits() { return busy && (infinite || ponderOn) && !guiReleased && !silentStop; }
 
+// After a line: the search it started, or the one it left running, goes on
+// until it ends or only waits (its iterations done), as it would between a
+// GUI's lines. The engine's own search may go on into pondering. Only a
+// UCI go (mayWait), an analysis and pondering may leave a search waiting
+// for a stop; so may a line sent to a search that already waits.
+void Settle(const std::string& line, bool mayWait);
+
 // Joins a search that has ended or is ending, then checks what it left.
 void FinishSearch(const std::string& line) {
   if (searchThread.joinable()) searchThread.join();
@@ -299,6 +306,8 @@ void ResetEngine() {
   uci = false;
   xboard = false;
   forceMode = false;
+  session.analyzing = false;
+  session.ponderEnabled = false;
   infinite = false;
   ponderOn = false;
   stop = false;
@@ -342,9 +351,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (echo) std::fprintf(stderr, "> %s\n", line.c_str());
     if (busy) {
       // A line while an endless search waits: whatever it is, the search
-      // either goes on waiting or is on its way out.
+      // either goes on waiting, is on its way out, or has given way to
+      // another.
+      searchSleeping = false;
       RunLine(engine, line);
-      if (!SearchWaits()) FinishSearch(line);
+      Settle(line, true);
       continue;
     }
     // Only a UCI go asks for an endless search (infinite, ponder): any other
@@ -357,14 +368,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     costly++;
-    if (!SearchWaits()) {
-      FinishSearch(line);
-      continue;
-    }
-    if (!uciGo) Fail("endless search nobody asked for", line);
-    // The lines that follow reach it once its iterations are done and it
-    // only waits, as a GUI's lines would reach it.
-    while (!searchSleeping) std::this_thread::yield();
+    Settle(line, uciGo);
   }
   // The end of the input, as the main loop meets it: an endless search is
   // stopped and reports.
@@ -372,3 +376,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FinishSearch("(end of input)");
   return 0;
 }
+
+namespace {
+
+void Settle(const std::string& line, bool mayWait) {
+  while (searchThread.joinable() && busy && !SearchWaits()) std::this_thread::yield();
+  if (!SearchWaits()) {
+    FinishSearch(line);
+    return;
+  }
+  if (!mayWait && !session.analyzing && !session.pondering)
+    Fail("endless search nobody asked for", line);
+  while (!searchSleeping) std::this_thread::yield();
+}
+
+}  // namespace
