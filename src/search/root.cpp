@@ -112,6 +112,12 @@ int16_t MultiPvIteration(Worker& w, unsigned depth) {
   return w.lines[0].score;
 }
 
+// Hands the worker's uncounted inserts to the table's count.
+void CountInserts(Worker& w) {
+  hashTable.AddCount(w.uncountedInserts);
+  w.uncountedInserts = 0;
+}
+
 // A helper's deepening: the main worker's, without a clock or a word to
 // the GUI, from the same root, until the main worker stops it. Every other
 // helper starts one iteration deeper, so that not all threads search the
@@ -128,6 +134,7 @@ void HelperSearch(Worker& w) {
        w.iterDepth++)
     RootSearch(w, w.iterDepth, static_cast<int16_t>(-SCORE_INFINITE), SCORE_INFINITE);
   w.sharedNodes.store(w.nodes, std::memory_order_relaxed);
+  CountInserts(w);
 }
 
 // The best root move so far goes to the front; the ones before it keep
@@ -182,7 +189,7 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
       uint64_t nodesBefore = w.nodes;
       // 4.2 A UCI GUI wants to know what is being searched on long searches.
       if (w.listener && uci && w.iterDepth >= CURRMOVE_MIN_DEPTH)
-        w.listener->OnCurrentMove(w, move, w.rootIndex + 1, w.nodes);
+        w.listener->OnCurrentMove(w, move, w.rootIndex + 1, TotalNodes(w));
       // 4.3 A repetition is a draw: no search needed.
       int16_t score;
       if (IsRepetition(w.pos)) {
@@ -286,6 +293,7 @@ void StopHelpers(Worker& w) {
   stop = true;
   for (std::thread& thread : w.helperThreads) thread.join();
   w.helperThreads.clear();
+  CountInserts(w);
 }
 
 int16_t MainSearch(Worker& w) {

@@ -222,9 +222,10 @@ void TranspositionTable::Grow() {
 // Insert and Write are kept out of the search: inlined there, their
 // packing of the data word changed how registers were given out in the
 // search's move loop, which cost more than the calls do.
-[[gnu::noinline]] void TranspositionTable::Insert(uint64_t key, const HashEntry& entry) {
+[[gnu::noinline]] void TranspositionTable::Insert(uint64_t key, const HashEntry& entry,
+                                                  unsigned* uncounted) {
   if (shared_) {
-    InsertShared(key, Pack(entry, stamp_));
+    InsertShared(key, Pack(entry, stamp_), uncounted);
     return;
   }
   const size_t count = Size();
@@ -242,7 +243,7 @@ void TranspositionTable::Grow() {
 // after; until it does the slot matches no key and probes run past it.
 // Relaxed order is enough throughout: a reader trusts a slot only when
 // its two words agree, never because of what it read before.
-void TranspositionTable::InsertShared(uint64_t key, uint64_t data) {
+void TranspositionTable::InsertShared(uint64_t key, uint64_t data, unsigned* uncounted) {
   for (size_t i = Home(key);; i = (i + 1) & mask_) {
     Slot& slot = slots_[i];
     uint64_t seen = slot.data.load(std::memory_order_relaxed);
@@ -253,7 +254,12 @@ void TranspositionTable::InsertShared(uint64_t key, uint64_t data) {
   }
   const uint64_t spread = key * KEY_SPREAD;
   FilterWord(spread).fetch_or(FilterBits(spread), std::memory_order_relaxed);
-  count_.fetch_add(1, std::memory_order_relaxed);
+  if (uncounted == nullptr) {
+    count_.fetch_add(1, std::memory_order_relaxed);
+  } else if (++*uncounted == COUNT_BATCH) {
+    AddCount(COUNT_BATCH);
+    *uncounted = 0;
+  }
 }
 
 // Shared, two threads writing one slot at once may leave it with the data
@@ -347,7 +353,7 @@ void StoreHash(Worker& w, int depth, int16_t origAlpha, int16_t best, int16_t be
   if (probe.found)
     hashTable.Write(probe, entry);
   else
-    hashTable.Insert(w.pos.hashKey, entry);
+    hashTable.Insert(w.pos.hashKey, entry, &w.uncountedInserts);
 }
 
 unsigned HashFull(uint64_t entries, int64_t limit, unsigned scale) {

@@ -91,8 +91,13 @@ class TranspositionTable {
   }
   // Adds an absent key with `entry`; no limit applies here. Shared, two
   // threads adding the same key at once may both add it: Find then sees
-  // the first.
-  void Insert(uint64_t key, const HashEntry& entry);
+  // the first. Shared, a thread that passes `uncounted` counts its own
+  // inserts there and adds them to the table's count a batch at a time,
+  // so that the count's cache line does not pass between the threads at
+  // every insert; AddCount hands over what is left at the search's end.
+  void Insert(uint64_t key, const HashEntry& entry, unsigned* uncounted = nullptr);
+  void AddCount(unsigned inserts) { count_.fetch_add(inserts, std::memory_order_relaxed); }
+  static constexpr unsigned COUNT_BATCH = 64;
   // Overwrites the entry that `found` (a hit of Find, since which no entry
   // was inserted unless the table is shared) read.
   void Write(const Probe& found, const HashEntry& entry);
@@ -218,7 +223,7 @@ class TranspositionTable {
   void RebuildFilter();
 
   // Insert while other threads may probe and store.
-  void InsertShared(uint64_t key, uint64_t data);
+  void InsertShared(uint64_t key, uint64_t data, unsigned* uncounted);
   // Doubles the part of the block in use, moving every entry to its place
   // in the larger part.
   void Grow();

@@ -63,6 +63,9 @@ struct Worker {
   std::vector<std::thread> helperThreads;
   // A helper's place among the helpers, from 1; 0 for the main worker.
   unsigned helperIndex = 0;
+  // Entries this worker added to a shared table that the table's count
+  // does not hold yet.
+  unsigned uncountedInserts = 0;
   // nodes as the other threads may read it, brought up to date every few
   // hundred nodes.
   std::atomic<uint64_t> sharedNodes{0};

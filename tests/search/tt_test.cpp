@@ -439,11 +439,15 @@ TEST_F(HashTableTest, SharedTableKeepsEntriesInPlace) {
   ResizeHash(16);
   std::vector<uint64_t> keys;
   for (uint64_t k = 1; k <= 100000; k++) keys.push_back(k * 0xD6E8FEB86659FD93ULL);
+  // A search thread counts its inserts into a shared table in batches;
+  // the count is whole once it hands over the rest.
   const auto storeAll = [&](size_t from, size_t to) {
     for (size_t i = from; i < to; i++) {
       pos.hashKey = keys[i];
       Store(static_cast<int>(i % 100), 0, 0, 1, false);
     }
+    hashTable.AddCount(w.uncountedInserts);
+    w.uncountedInserts = 0;
   };
   storeAll(0, 30000);  // alone: the front has doubled
   hashTable.SetShared(true);
@@ -471,8 +475,7 @@ TEST_F(HashTableTest, SharedTableKeepsEntriesInPlace) {
   for (size_t search = 0; search < 300; search++) {
     ClearHash();
     ASSERT_FALSE(Holds(keys[search]));
-    pos.hashKey = keys[search + 1];
-    Store(3, 0, 0, 1, false);
+    storeAll(search + 1, search + 2);
     ASSERT_EQ(hashTable.Size(), 1u);
     ASSERT_TRUE(Holds(keys[search + 1]));
   }
