@@ -66,6 +66,11 @@ void RunBench(Engine& engine) {
   Position& pos = engine.game;
   const SavedSettings saved{maxSearchDepth, maxNodes, movesPerPeriod, timeBase,  timeRemains,
                             timeInc,        uci,      xboard,         forceMode, entryLimit};
+  // One thread and one line, whatever the GUI chose: the count is the
+  // engine's signature.
+  const int savedThreads = searchThreads, savedLines = multiPv;
+  searchThreads = 1;
+  multiPv = 1;
   ResizeHash(DEFAULT_HASH_MEGABYTES);
   uint64_t total = 0;
   Timer timer;
@@ -98,6 +103,8 @@ void RunBench(Engine& engine) {
   uci = saved.uci;
   xboard = saved.xboard;
   forceMode = saved.forceMode;
+  searchThreads = savedThreads;
+  multiPv = savedLines;
   ResizeHash(saved.entryLimit / ENTRIES_PER_MEGABYTE);
   NewGame(w, pos);
 
