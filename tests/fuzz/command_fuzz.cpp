@@ -222,8 +222,10 @@ void BoundLimits() {
 bool HasLegalMove() {
   int king = KingSquareOf(pos, pos.wtm);
   bool inCheck = king != NO_KING_SQUARE && Attacked(pos, king, 1 - pos.wtm);
-  // A worker of its own: the engine's may still be handing its search back.
-  static Worker* const probe = new Worker;
+  // A worker of its own, on limits and flags of its own: the engine's may
+  // still be handing its search back.
+  static SearchShared* const probeShared = new SearchShared;
+  static Worker* const probe = new Worker(*probeShared);
   probe->pos = pos;
   probe->rootCount = 0;
   PrepareRootMoves(*probe, inCheck);
