@@ -12,5 +12,5 @@ inline Engine testEngine;
 inline Worker& w = testEngine.MainWorker();
 inline Position& pos = w.pos;
 // The engine reports as the program does.
-inline ProtocolReport testReport;
+inline ProtocolReport testReport(testEngine.shared);
 inline const bool testReportInstalled = (w.listener = &testReport, true);

@@ -64,49 +64,58 @@ struct SavedSettings {
 void RunBench(Engine& engine) {
   Worker& w = engine.MainWorker();
   Position& pos = engine.game;
-  const SavedSettings saved{maxSearchDepth, maxNodes, movesPerPeriod, timeBase,  timeRemains,
-                            timeInc,        uci,      xboard,         forceMode, entryLimit};
+  SearchLimits& limits = engine.shared.limits;
+  const SavedSettings saved{limits.maxSearchDepth,
+                            limits.maxNodes,
+                            limits.movesPerPeriod,
+                            limits.timeBase,
+                            limits.timeRemains,
+                            limits.timeInc,
+                            uci,
+                            xboard,
+                            engine.session.forceMode,
+                            entryLimit};
   // One thread and one line, whatever the GUI chose: the count is the
   // engine's signature.
   const int savedThreads = searchThreads, savedLines = multiPv;
   searchThreads = 1;
   multiPv = 1;
-  ResizeHash(DEFAULT_HASH_MEGABYTES);
+  ResizeHash(engine.shared.control, DEFAULT_HASH_MEGABYTES);
   uint64_t total = 0;
   Timer timer;
   timer.Start();
   SetOutputMuted(true);
   for (const char* fen : BENCH_POSITIONS) {
-    NewGame(w, pos);
-    SetupPosition(pos, fen);
+    NewGame(engine, w, pos);
+    SetupPosition(engine, pos, fen);
     // Depth only: an endless clock, as a GUI's "go depth" gives.
-    maxSearchDepth = BENCH_DEPTH;
-    maxNodes = 0;
-    movesPerPeriod = 0;
-    timeBase = timeRemains = std::numeric_limits<double>::infinity();
-    timeInc = 0;
+    limits.maxSearchDepth = BENCH_DEPTH;
+    limits.maxNodes = 0;
+    limits.movesPerPeriod = 0;
+    limits.timeBase = limits.timeRemains = std::numeric_limits<double>::infinity();
+    limits.timeInc = 0;
     uci = true;  // the result is reported, not played
     xboard = false;
     StartSearchThread(engine);
-    if (searchThread.joinable()) searchThread.join();
+    if (engine.session.searchThread.joinable()) engine.session.searchThread.join();
     total += w.nodes;
   }
   SetOutputMuted(false);
   double micros = timer.ElapsedMicros();
 
-  maxSearchDepth = saved.maxSearchDepth;
-  maxNodes = saved.maxNodes;
-  movesPerPeriod = saved.movesPerPeriod;
-  timeBase = saved.timeBase;
-  timeRemains = saved.timeRemains;
-  timeInc = saved.timeInc;
+  limits.maxSearchDepth = saved.maxSearchDepth;
+  limits.maxNodes = saved.maxNodes;
+  limits.movesPerPeriod = saved.movesPerPeriod;
+  limits.timeBase = saved.timeBase;
+  limits.timeRemains = saved.timeRemains;
+  limits.timeInc = saved.timeInc;
   uci = saved.uci;
   xboard = saved.xboard;
-  forceMode = saved.forceMode;
+  engine.session.forceMode = saved.forceMode;
   searchThreads = savedThreads;
   multiPv = savedLines;
-  ResizeHash(saved.entryLimit / ENTRIES_PER_MEGABYTE);
-  NewGame(w, pos);
+  ResizeHash(engine.shared.control, saved.entryLimit / ENTRIES_PER_MEGABYTE);
+  NewGame(engine, w, pos);
 
   uint64_t nps = micros > 0 ? static_cast<uint64_t>(static_cast<double>(total) * 1e6 / micros) : 0;
   WriteLine(std::to_string(sizeof BENCH_POSITIONS / sizeof BENCH_POSITIONS[0]) +
@@ -115,6 +124,6 @@ void RunBench(Engine& engine) {
 }
 
 void CmdBench(Engine& engine, const std::string&) {
-  if (busy) return;
+  if (engine.shared.control.busy) return;
   RunBench(engine);
 }

@@ -75,10 +75,10 @@ int main(int argc, char** argv) {
 
   InitEngineTables();
   Engine engine;
-  ProtocolReport report;
+  ProtocolReport report(engine.shared);
   engine.MainWorker().listener = &report;
-  NewGame(engine.MainWorker(), engine.game);
-  SetClockDefaults();
+  NewGame(engine, engine.MainWorker(), engine.game);
+  engine.shared.SetClockDefaults();
   if (mode == Mode::kBench) {
     RunBench(engine);
     return 0;

@@ -13,30 +13,33 @@
 
 void RunMainLoop(Engine& engine, std::istream& in) {
   std::string line;
-  while (!quit) {
+  while (!engine.session.quit) {
     // Lines are read whole, whatever their length.
     if (!std::getline(in, line)) {
-      EndOfInput();
+      EndOfInput(engine);
       break;
     }
     RunLine(engine, line);
   }
-  if (busy || searchThread.joinable()) WaitSearchThread();
+  if (engine.shared.control.busy || engine.session.searchThread.joinable())
+    WaitSearchThread(engine);
 }
 
-void EndOfInput() {
+void EndOfInput(Engine& engine) {
   // The GUI is gone or the script has ended: a search with a bound still
   // finishes and reports its move, an endless one (analysis, pondering, or
   // one whose settings bound nothing, as go nodes 0 does) is stopped and
   // reports it; then the program ends instead of spinning.
-  if (session.pondering)
-    EndPondering();
-  else if (session.analyzing)
-    EndAnalysis();
-  else if (busy && (infinite || ponderOn || !searchLimited))
-    StopSearch();
-  if (searchThread.joinable()) searchThread.join();
-  quit = true;
+  if (engine.session.pondering)
+    EndPondering(engine);
+  else if (engine.session.analyzing)
+    EndAnalysis(engine);
+  else if (engine.shared.control.busy &&
+           (engine.shared.control.infinite || engine.shared.control.ponderOn ||
+            !engine.session.searchLimited))
+    StopSearch(engine);
+  if (engine.session.searchThread.joinable()) engine.session.searchThread.join();
+  engine.session.quit = true;
 }
 
 void RunLine(Engine& engine, const std::string& text) {
@@ -50,25 +53,25 @@ void RunLine(Engine& engine, const std::string& text) {
   // opponent's move while the engine ponders ends the ponder search; the
   // one it expected lets the engine's search start from what it found.
   bool expected = false;
-  if (session.pondering && LooksLikeMove(line)) {
-    const Move ponderMove = session.ponderMove;
-    EndPondering();
+  if (engine.session.pondering && LooksLikeMove(line)) {
+    const Move ponderMove = engine.session.ponderMove;
+    EndPondering(engine);
     expected = SameMove(FindLegalMove(pos, line.c_str()), ponderMove);
   }
-  if (session.analyzing && LooksLikeMove(line)) WaitSearchThread();
-  if (busy || !LooksLikeMove(line)) {
+  if (engine.session.analyzing && LooksLikeMove(line)) WaitSearchThread(engine);
+  if (engine.shared.control.busy || !LooksLikeMove(line)) {
     WriteLine("Unknown command: " + line);
     return;
   }
-  if (!ParseMoveText(pos, line.c_str())) {
+  if (!ParseMoveText(engine, pos, line.c_str())) {
     WriteLine("Illegal move");
     RestartAnalysis(engine);
     return;
   }
-  if (session.analyzing) {
+  if (engine.session.analyzing) {
     RestartAnalysis(engine);
     return;
   }
-  if (forceMode) return;
+  if (engine.session.forceMode) return;
   StartSearchThread(engine, expected);
 }

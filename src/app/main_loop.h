@@ -12,4 +12,4 @@ void RunMainLoop(Engine& engine, std::istream& in);
 // answers unless in force mode.
 void RunLine(Engine& engine, const std::string& line);
 // What the end of the input does: ends or waits for the search, sets quit.
-void EndOfInput();
+void EndOfInput(Engine& engine);

@@ -23,7 +23,7 @@ std::string Figure(double value) {
 
 void CmdPerft(Engine& engine, const std::string& rest) {
   Position& pos = engine.game;
-  if (busy) return;
+  if (engine.shared.control.busy) return;
   Timer timer;
   timer.Start();
   const double t0 = timer.ElapsedMicros();
@@ -32,9 +32,9 @@ void CmdPerft(Engine& engine, const std::string& rest) {
   // Each level makes one move: a deeper count would run off the state
   // stack (and could never finish), so it is refused and counts nothing.
   if (depth > MAKE_MOVE_PLY_MAX + 1 - pos.ply) depth = 0;
-  maxSearchDepth = depth;
+  engine.shared.limits.maxSearchDepth = depth;
   Perft(pos, depth, leaves);
-  maxSearchDepth = DEFAULT_MAX_DEPTH;
+  engine.shared.limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
   const double t = timer.ElapsedMicros() - t0;
   const double mnps = static_cast<double>(leaves) / (t + 1.0);
   WriteLine("");

@@ -1,9 +1,6 @@
 #include "core/game_record.h"
 
 #include <cstddef>
-#include <deque>
-
-#include "core/snapshot.h"
 
 namespace {
 
@@ -12,23 +9,21 @@ namespace {
 // console user pastes move after move.
 constexpr size_t GAME_RECORD_MAX = 2048;
 
-std::deque<PositionSnapshot> gameRecord;
-
 }  // namespace
 
-void ClearGameRecord() { gameRecord.clear(); }
+void GameRecord::Clear() { moves_.clear(); }
 
-void RecordGameMove(Position& pos) {
-  if (gameRecord.size() >= GAME_RECORD_MAX) gameRecord.pop_front();
-  gameRecord.emplace_back();
-  SavePosition(pos, gameRecord.back());
+void GameRecord::Record(Position& pos) {
+  if (moves_.size() >= GAME_RECORD_MAX) moves_.pop_front();
+  moves_.emplace_back();
+  SavePosition(pos, moves_.back());
 }
 
-int TakeBackGameMoves(Position& pos, int plies) {
+int GameRecord::TakeBack(Position& pos, int plies) {
   int taken = 0;
-  while (taken < plies && !gameRecord.empty()) {
-    RestorePosition(pos, gameRecord.back());
-    gameRecord.pop_back();
+  while (taken < plies && !moves_.empty()) {
+    RestorePosition(pos, moves_.back());
+    moves_.pop_back();
     taken++;
   }
   return taken;

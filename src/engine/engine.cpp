@@ -1,10 +1,10 @@
 #include "engine/engine.h"
 
-Engine::Engine() : main_(std::make_unique<Worker>()) {}
+Engine::Engine() : main_(std::make_unique<Worker>(shared)) {}
 
 void Engine::SetHelpers(int count) {
   while (static_cast<int>(helpers_.size()) < count) {
-    helpers_.push_back(std::make_unique<Worker>());
+    helpers_.push_back(std::make_unique<Worker>(shared));
     helpers_.back()->helperIndex = static_cast<unsigned>(helpers_.size());
   }
   main_->helpers.clear();

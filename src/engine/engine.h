@@ -1,5 +1,6 @@
-// The engine: the game's position and the search threads' workers. The
-// protocol handlers reach the engine through it; the game's position
+// The engine: the game's position and its record, the search's limits,
+// clock and control flags, the game session and the search threads'
+// workers. The protocol handlers reach the engine through it; the game's position
 // changes only on the main thread, or on the search thread while it plays
 // its move and before it hands the game back.
 #pragma once
@@ -7,12 +8,26 @@
 #include <memory>
 #include <vector>
 
+#include "core/game_record.h"
 #include "core/position.h"
+#include "core/types.h"
+#include "engine/session_state.h"
+#include "search/clock.h"
 #include "search/worker.h"
 
 class Engine {
  public:
   Engine();
+  // The limits, the clock and the control flags every worker reads; made
+  // before the workers, which keep a reference.
+  SearchShared shared;
+  GameSession session;
+  // The game's moves since its set-up, for take-backs.
+  GameRecord record;
+  // The root moves the next search is restricted to (UCI go searchmoves);
+  // empty: every legal move. StartSearchThread hands them to that search
+  // and empties this list, so no other search is restricted.
+  std::vector<Move> nextSearchMoves;
   // The game as it stands: what the next search starts from.
   Position game{};
   // The worker of the search thread that decides and reports.

@@ -28,8 +28,6 @@
 #include "search/tables.h"
 #include "search/worker.h"
 
-GameSession session;
-
 namespace {
 
 // Below this final score a search counts towards resigning; the engine
@@ -51,25 +49,25 @@ void ShiftKeyHistory(Position& pos) {
 
 // After the engine's own move: sets up the ponder search on the reply the
 // line expects, when pondering is on and no stop has come meanwhile.
-bool PonderAfterMove(Worker& w, Position& pos);
+bool PonderAfterMove(Engine& engine, Worker& w, Position& pos);
 // The ponder search, on the search thread, until it is stopped.
-void Ponder(Worker& w);
+void Ponder(Engine& engine, Worker& w);
 
 // The search's last lines: "resign" first when asked, then its move (played
 // into the game outside UCI), or nothing after a silent stop. Every line is
 // composed first and written only once the position is handed back (busy
 // clear): a GUI answers the last line of a search at once, and its answer
 // must not find the engine still busy.
-void DeliverSearchResult(Worker& w, Position& pos, bool resign) {
+void DeliverSearchResult(Engine& engine, Worker& w, Position& pos, bool resign) {
   std::vector<std::string> lines;
   if (resign) lines.push_back("resign");
-  auto deliver = [&lines]() {
-    ReleasePosition();
+  auto deliver = [&engine, &lines]() {
+    ReleasePosition(engine);
     for (const std::string& line : lines) WriteLine(line);
-    session.resultWritten = true;
+    engine.session.resultWritten = true;
   };
   // Ended by new, force, result or quit: no move.
-  if (silentStop) {
+  if (engine.shared.control.silentStop) {
     deliver();
     return;
   }
@@ -92,18 +90,18 @@ void DeliverSearchResult(Worker& w, Position& pos, bool resign) {
   char bestText[MOVE_TEXT_SIZE];
   MoveToText(pos, best, pos.wtm, bestText);
   // The move comes from the root's legal list, so it can be played.
-  PlayGameMove(pos, best);
+  PlayGameMove(engine, pos, best);
   lines.push_back(std::string("move ") + bestText);
   // The console's statistics describe this search: composed before the
   // next one can start and zero them.
   if (!xboard && w.listener) w.listener->AppendStatistics(w, w.nodes, lines);
   // Pondering keeps the game: the position is handed back once the ponder
   // search ends.
-  if (!resign && PonderAfterMove(w, pos)) {
+  if (!resign && PonderAfterMove(engine, w, pos)) {
     for (const std::string& line : lines) WriteLine(line);
-    session.resultWritten = true;
-    Ponder(w);
-    ReleasePosition();
+    engine.session.resultWritten = true;
+    Ponder(engine, w);
+    ReleasePosition(engine);
     return;
   }
   deliver();
@@ -117,32 +115,32 @@ void InitEngineTables() {
   InitEvalTables();
 }
 
-void NewGame(Worker& w, Position& pos) {
+void NewGame(Engine& engine, Worker& w, Position& pos) {
   InitStartPosition(pos);
   ComputeEvalSums(pos);
   pos.hashKey = CalcHashKey(pos);
-  ClearGameRecord();
+  engine.record.Clear();
   assert(PositionIsConsistent(pos));
   w.nodes = 0;
-  silentStop = false;
-  stop = false;
-  totalNodes = 0;
-  tExact = false;
-  totalTime = 0.0;
+  engine.shared.control.silentStop = false;
+  engine.shared.control.stop = false;
+  engine.session.totalNodes = 0;
+  engine.shared.time.tExact = false;
+  engine.session.totalTime = 0.0;
   pos.gameMoves = 0;
-  resignCount = 0;
-  tSpent = 0.0;
+  engine.session.resignCount = 0;
+  engine.shared.time.tSpent = 0.0;
 }
 
-void StartNewGame(Worker& w, Position& pos) {
-  if (busy) WaitSearchThread();
-  forceMode = false;
-  ponderOn = false;
-  if (!uci) PrintGameTotals(w);
-  NewGame(w, pos);
+void StartNewGame(Engine& engine, Worker& w, Position& pos) {
+  if (engine.shared.control.busy) WaitSearchThread(engine);
+  engine.session.forceMode = false;
+  engine.shared.control.ponderOn = false;
+  if (!uci) PrintGameTotals(engine, w);
+  NewGame(engine, w, pos);
 }
 
-bool SetupPosition(Position& pos, const char* text) {
+bool SetupPosition(Engine& engine, Position& pos, const char* text) {
   // A GUI that sends a bad text keeps the game it had, not a half-read one.
   static PositionSnapshot before;
   SavePosition(pos, before);
@@ -152,9 +150,9 @@ bool SetupPosition(Position& pos, const char* text) {
   }
   ComputeEvalSums(pos);
   pos.gameMoves = 0;
-  ClearGameRecord();
-  tSpent = 0.0;
-  timeRemains = timeBase;
+  engine.record.Clear();
+  engine.shared.time.tSpent = 0.0;
+  engine.shared.limits.timeRemains = engine.shared.limits.timeBase;
   pos.hashKey = CalcHashKey(pos);
   assert(PositionIsConsistent(pos));
   char line[64];
@@ -186,8 +184,9 @@ void AdvanceGame(Position& pos, Move move) {
   pos.gameMoves++;
 }
 
-bool PonderAfterMove(Worker& w, Position& pos) {
-  if (!xboard || uci || !session.ponderEnabled || forceMode || w.pvTable[0].length < 2)
+bool PonderAfterMove(Engine& engine, Worker& w, Position& pos) {
+  if (!xboard || uci || !engine.session.ponderEnabled || engine.session.forceMode ||
+      w.pvTable[0].length < 2)
     return false;
   // The expected reply must be a legal move of the game as it now stands.
   const Move reply = w.pvTable[0].moves[1];
@@ -196,25 +195,25 @@ bool PonderAfterMove(Worker& w, Position& pos) {
   const bool inCheck = SideToMoveInCheck(root);
   MakeMove(root, reply);
   if (!MoveIsLegal(root, reply, inCheck)) return false;
-  std::lock_guard<std::mutex> lock(session.control);
+  std::lock_guard<std::mutex> lock(engine.session.control);
   // A new game, force, quit and the like came meanwhile.
-  if (silentStop) return false;
-  session.clockBeforePonder = SaveClock();
-  SetEndlessClock();
-  session.ponderMove = reply;
+  if (engine.shared.control.silentStop) return false;
+  engine.session.clockBeforePonder = engine.shared.SaveClock();
+  engine.shared.SetEndlessClock();
+  engine.session.ponderMove = reply;
   w.pos = pos;
   AdvanceGame(w.pos, reply);
   w.searchMoves.clear();
   w.keepTable = false;
-  stop = false;
-  guiReleased = false;
-  ponderOn = true;
-  infinite = true;
-  session.pondering = true;
+  engine.shared.control.stop = false;
+  engine.shared.control.guiReleased = false;
+  engine.shared.control.ponderOn = true;
+  engine.shared.control.infinite = true;
+  engine.session.pondering = true;
   return true;
 }
 
-void Ponder(Worker& w) {
+void Ponder(Engine& engine, Worker& w) {
   // Silent: the GUI hears of the ponder search only through its result,
   // the engine's next move.
   SearchListener* listener = w.listener;
@@ -222,16 +221,16 @@ void Ponder(Worker& w) {
   MainSearch(w);
   StopHelpers(w);
   w.listener = listener;
-  std::lock_guard<std::mutex> lock(session.control);
-  RestoreClock(session.clockBeforePonder);
-  session.pondering = false;
+  std::lock_guard<std::mutex> lock(engine.session.control);
+  engine.shared.RestoreClock(engine.session.clockBeforePonder);
+  engine.session.pondering = false;
 }
 
 }  // namespace
 
-void PlayGameMove(Position& pos, Move move) {
+void PlayGameMove(Engine& engine, Position& pos, Move move) {
   // Kept for take-backs: the game as it stood before this move.
-  RecordGameMove(pos);
+  engine.record.Record(pos);
   AdvanceGame(pos, move);
 }
 
@@ -239,124 +238,127 @@ void StartSearchThread(Engine& engine, bool keepTable) {
   Worker& w = engine.MainWorker();
   Position& pos = engine.game;
   // At most one search thread: the last one has finished or is finishing.
-  if (searchThread.joinable()) searchThread.join();
-  TakeSearchMoves(w);
-  searchRootFen = FenString(pos);
-  searchLimited = SearchHasLimit();
-  guiReleased = false;
-  searchTimed = false;
-  stop = false;
-  silentStop = false;
-  busy = true;
+  if (engine.session.searchThread.joinable()) engine.session.searchThread.join();
+  TakeSearchMoves(w, engine.nextSearchMoves);
+  engine.session.searchRootFen = FenString(pos);
+  engine.session.searchLimited = engine.shared.SearchHasLimit();
+  engine.shared.control.guiReleased = false;
+  engine.shared.control.searchTimed = false;
+  engine.shared.control.stop = false;
+  engine.shared.control.silentStop = false;
+  engine.shared.control.busy = true;
   // The search works on its own copy of the game.
   if (&w.pos != &pos) w.pos = pos;
   w.keepTable = keepTable;
-  session.resultWritten = false;
+  engine.session.resultWritten = false;
   engine.SetHelpers(searchThreads - 1);
-  searchThread = std::thread(SearchThreadMain, std::ref(w), std::ref(pos));
+  engine.session.searchThread =
+      std::thread(SearchThreadMain, std::ref(engine), std::ref(w), std::ref(pos));
 }
 
-void SearchThreadMain(Worker& w, Position& pos) {
-  session.positionReleased = false;
+void SearchThreadMain(Engine& engine, Worker& w, Position& pos) {
+  engine.session.positionReleased = false;
   const int16_t score = MainSearch(w);
   // The helpers end with the main search; its result is in.
-  const bool stopped = stop;
+  const bool stopped = engine.shared.control.stop;
   StopHelpers(w);
   // Lost searches in a row.
   if (score < RESIGN_SCORE)
-    resignCount++;
+    engine.session.resignCount++;
   else
-    resignCount = 0;
+    engine.session.resignCount = 0;
   // Give up when mated for certain, or when lost search after search. UCI
   // has no resignation: the GUI adjudicates. Mated with no move to try
   // resigns even when stopped at once, since there is no move to print
   // instead.
   const bool mated = w.rootCount == 0 && SideToMoveInCheck(pos);
-  const bool resign = !uci && !infinite &&
+  const bool resign = !uci && !engine.shared.control.infinite &&
                       ((!stopped && score < -MATE_THRESHOLD) || mated ||
-                       (score < RESIGN_SCORE && resignCount > RESIGN_SEARCHES));
+                       (score < RESIGN_SCORE && engine.session.resignCount > RESIGN_SEARCHES));
   // The game's totals; an analysis is no part of the game.
-  if (!session.analyzing) {
-    totalTime += tSpent;
-    totalNodes += w.nodes;
+  if (!engine.session.analyzing) {
+    engine.session.totalTime += engine.shared.time.tSpent;
+    engine.session.totalNodes += w.nodes;
   }
-  DeliverSearchResult(w, pos, resign);
+  DeliverSearchResult(engine, w, pos, resign);
 }
 
-void StopSearch() {
+void StopSearch(Engine& engine) {
   // A ponder search has no move to make.
-  if (!busy || session.pondering) return;
-  stop = true;
-  silentStop = false;
-  guiReleased = true;
-  if (searchThread.joinable()) searchThread.join();
+  if (!engine.shared.control.busy || engine.session.pondering) return;
+  engine.shared.control.stop = true;
+  engine.shared.control.silentStop = false;
+  engine.shared.control.guiReleased = true;
+  if (engine.session.searchThread.joinable()) engine.session.searchThread.join();
 }
 
-void WaitSearchThread() {
+void WaitSearchThread(Engine& engine) {
   {
-    std::lock_guard<std::mutex> lock(session.control);
-    stop = true;
-    silentStop = true;
+    std::lock_guard<std::mutex> lock(engine.session.control);
+    engine.shared.control.stop = true;
+    engine.shared.control.silentStop = true;
   }
-  if (searchThread.joinable()) searchThread.join();
+  if (engine.session.searchThread.joinable()) engine.session.searchThread.join();
 }
 
-void ReleasePosition() {
-  if (session.positionReleased) return;
-  session.positionReleased = true;
+void ReleasePosition(Engine& engine) {
+  if (engine.session.positionReleased) return;
+  engine.session.positionReleased = true;
   // Analysis and pondering belong to the go that asked for them: a search
   // started next by anything else (a move line, xboard's go) must not wait
   // for a stop that no GUI sends. Cleared before busy, so that the GUI's
   // next go, accepted once busy is clear, sets them afresh.
-  infinite = false;
-  ponderOn = false;
-  busy = false;
+  engine.shared.control.infinite = false;
+  engine.shared.control.ponderOn = false;
+  engine.shared.control.busy = false;
 }
 
 namespace {
 
 // The analysis's search: endless, on the game's position.
 void StartAnalysisSearch(Engine& engine) {
-  SetEndlessClock();
-  infinite = true;
+  engine.shared.SetEndlessClock();
+  engine.shared.control.infinite = true;
   StartSearchThread(engine);
 }
 
 }  // namespace
 
 void StartAnalysis(Engine& engine) {
-  if (busy || searchThread.joinable()) WaitSearchThread();
-  if (!session.analyzing) session.clockBeforeAnalysis = SaveClock();
-  session.analyzing = true;
+  if (engine.shared.control.busy || engine.session.searchThread.joinable())
+    WaitSearchThread(engine);
+  if (!engine.session.analyzing) engine.session.clockBeforeAnalysis = engine.shared.SaveClock();
+  engine.session.analyzing = true;
   StartAnalysisSearch(engine);
 }
 
 void RestartAnalysis(Engine& engine) {
-  if (!session.analyzing) return;
-  if (busy || searchThread.joinable()) WaitSearchThread();
+  if (!engine.session.analyzing) return;
+  if (engine.shared.control.busy || engine.session.searchThread.joinable())
+    WaitSearchThread(engine);
   StartAnalysisSearch(engine);
 }
 
-void EndAnalysis() {
-  if (!session.analyzing) return;
-  WaitSearchThread();
-  session.analyzing = false;
+void EndAnalysis(Engine& engine) {
+  if (!engine.session.analyzing) return;
+  WaitSearchThread(engine);
+  engine.session.analyzing = false;
   // The analysis used nobody's clock: the game's goes on as it was.
-  RestoreClock(session.clockBeforeAnalysis);
+  engine.shared.RestoreClock(engine.session.clockBeforeAnalysis);
 }
 
-void EndPondering() {
-  if (session.pondering) WaitSearchThread();
+void EndPondering(Engine& engine) {
+  if (engine.session.pondering) WaitSearchThread(engine);
 }
 
-bool SetOwnClock(double micros) {
-  std::lock_guard<std::mutex> lock(session.control);
-  if (!session.pondering) return false;
-  session.clockBeforePonder.timeRemains = micros;
-  session.clockBeforePonder.timeReceived = true;
+bool SetOwnClock(Engine& engine, double micros) {
+  std::lock_guard<std::mutex> lock(engine.session.control);
+  if (!engine.session.pondering) return false;
+  engine.session.clockBeforePonder.timeRemains = micros;
+  engine.session.clockBeforePonder.timeReceived = true;
   return true;
 }
 
-void PrintGameTotals(Worker& w) {
-  if (w.listener) w.listener->OnGameTotals(totalNodes, totalTime);
+void PrintGameTotals(Engine& engine, Worker& w) {
+  if (w.listener) w.listener->OnGameTotals(engine.session.totalNodes, engine.session.totalTime);
 }

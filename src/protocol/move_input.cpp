@@ -26,9 +26,9 @@ Move FindLegalMove(Position& pos, const char* text) {
   return found;
 }
 
-bool ParseMoveText(Position& pos, const char* text) {
+bool ParseMoveText(Engine& engine, Position& pos, const char* text) {
   Move found = FindLegalMove(pos, text);
   if (found == MOVE_NONE) return false;
-  PlayGameMove(pos, found);
+  PlayGameMove(engine, pos, found);
   return true;
 }

@@ -5,6 +5,7 @@
 #include "core/move_text.h"
 #include "core/types.h"
 
+class Engine;
 struct Position;
 
 // The legal move of the position that MoveToText writes as text, or
@@ -14,4 +15,4 @@ Move FindLegalMove(Position& pos, const char* text);
 // move and returns true; false, with nothing changed, if there is none. The
 // text is compared with what MoveToText writes for each legal move, so
 // exactly what the engine prints is accepted.
-bool ParseMoveText(Position& pos, const char* text);
+bool ParseMoveText(Engine& engine, Position& pos, const char* text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/mode.h"
+#include "engine/engine.h"
 #include "protocol/numbers.h"
 #include "search/clock.h"
 #include "search/tt.h"
@@ -12,24 +13,27 @@ namespace {
 // GUIs have always been offered 2 MB and up; the table itself takes 1.
 constexpr int UCI_HASH_MIN_MEGABYTES = 2;
 
-void SetHash(const std::string& value) { ResizeHash(ReadInt(value)); }
+void SetHash(Engine& engine, const std::string& value) {
+  ResizeHash(engine.shared.control, ReadInt(value));
+}
 
 // The GUI decides when to ponder (it sends go ponder); nothing to keep.
-void SetPonder(const std::string&) {}
+void SetPonder(Engine&, const std::string&) {}
 
 // Searching threads and lines shown; the search takes them up as it learns
 // to use them.
 constexpr int DEFAULT_THREADS = 1;
 constexpr int DEFAULT_MULTI_PV = 1;
-void SetThreads(const std::string& value) { SetSearchThreads(ReadInt(value)); }
-void SetMultiPv(const std::string& value) { multiPv = ReadInt(value); }
+void SetThreads(Engine&, const std::string& value) { SetSearchThreads(ReadInt(value)); }
+void SetMultiPv(Engine&, const std::string& value) { multiPv = ReadInt(value); }
 
 // Milliseconds the clock loses beyond the engine's own reserve; held to the
 // advertised range, since a negative one would spend time the clock lacks.
 constexpr int MAX_MOVE_OVERHEAD_MS = 5000;
 constexpr double MICROS_PER_MILLISECOND = 1000.0;
-void SetMoveOverhead(const std::string& value) {
-  moveOverhead = std::clamp(ReadInt(value), 0, MAX_MOVE_OVERHEAD_MS) * MICROS_PER_MILLISECOND;
+void SetMoveOverhead(Engine& engine, const std::string& value) {
+  engine.shared.limits.moveOverhead =
+      std::clamp(ReadInt(value), 0, MAX_MOVE_OVERHEAD_MS) * MICROS_PER_MILLISECOND;
 }
 
 std::string Lowercase(std::string text) {

@@ -4,14 +4,16 @@
 
 #include <string>
 
+class Engine;
+
 enum class OptionType { SPIN, CHECK };
 
 struct UciOption {
   const char* name;  // setoption takes it as written or all in lower case; may hold blanks
   OptionType type;
-  int defaultValue;                         // a check's: 0 false, 1 true
-  int min, max;                             // a spin's range; values are held to it
-  void (*apply)(const std::string& value);  // the word after "value"
+  int defaultValue;                                         // a check's: 0 false, 1 true
+  int min, max;                                             // a spin's range; values are held to it
+  void (*apply)(Engine& engine, const std::string& value);  // the word after "value"
 };
 
 extern const UciOption UCI_OPTIONS[];

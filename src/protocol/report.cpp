@@ -33,7 +33,9 @@ int32_t ClampToInt32(double v) {
   return static_cast<int32_t>(v);
 }
 
-int32_t ElapsedMs() { return ClampToInt32((searchTimer.ElapsedMicros() - searchStart) / 1000.0); }
+int32_t ElapsedMs(TimeManager& time) {
+  return ClampToInt32((time.searchTimer.ElapsedMicros() - time.searchStart) / 1000.0);
+}
 
 std::string SquareText(int sq) {
   return std::string{static_cast<char>('a' + FileOf(sq)), static_cast<char>('1' + RankOf(sq))};
@@ -99,7 +101,7 @@ void AppendStatistics(const Worker& w, uint64_t nodes, std::vector<std::string>&
   out << "( futility probes = " << w.stats.futilityProbes
       << ", hits = " << Percent(w.stats.futilityHits, w.stats.futilityProbes) << "% )";
   line();
-  out << "( tSpent=" << tSpent / 1000000 << " )";
+  out << "( tSpent=" << w.shared.time.tSpent / 1000000 << " )";
   line();
 }
 
@@ -186,9 +188,9 @@ std::string PvText(const Position& root, const PvRow& row) {
   return text;
 }
 
-void PrintThinkingLine(const ThinkingLine& t) {
+void PrintThinkingLine(TimeManager& time, const ThinkingLine& t) {
   if (!UciMode() && !postThinking) return;
-  int32_t ms = ElapsedMs();
+  int32_t ms = ElapsedMs(time);
   std::ostringstream line;
   if (UciMode()) {
     line << "info depth " << t.depth;
@@ -205,7 +207,8 @@ void PrintThinkingLine(const ThinkingLine& t) {
 }
 
 void PrintCurrMove(const Worker& w, Move move, unsigned number, uint64_t nodes) {
-  double elapsed = searchTimer.ElapsedMicros() - searchStart;
+  TimeManager& time = w.shared.time;
+  double elapsed = time.searchTimer.ElapsedMicros() - time.searchStart;
   int32_t nps = ClampToInt32(static_cast<double>(nodes * 1000000) / (elapsed + 1.0));
   // Called with the move made: its origin is in the record of ply 1.
   std::string text = CoordinateText(w.pos.stateStack[1].from, MoveTo(move), MovePromo(move));
@@ -215,10 +218,11 @@ void PrintCurrMove(const Worker& w, Move move, unsigned number, uint64_t nodes) 
   WriteLine(line.str());
 }
 
-void PrintSearchStart() {
+void PrintSearchStart(SearchShared& shared) {
   std::ostringstream line;
-  line << "( tRemain=" << timeRemains / 1000000 << ", t2thnk=" << t2thnk / 1000000
-       << ", tExact = " << (tExact ? "true " : "false ") << " )";
+  line << "( tRemain=" << shared.limits.timeRemains / 1000000
+       << ", t2thnk=" << shared.time.t2thnk / 1000000
+       << ", tExact = " << (shared.time.tExact ? "true " : "false ") << " )";
   WriteLine(line.str());
   WriteLine("Ply Value  Time    Nodes        Principal Variation");
 }
@@ -236,8 +240,10 @@ std::string BestMoveLine(const Position& root, const PvRow& pv) {
   return line;
 }
 
-void ProtocolReport::OnSearchStart() { PrintSearchStart(); }
-void ProtocolReport::OnThinkingLine(const ThinkingLine& line) { PrintThinkingLine(line); }
+void ProtocolReport::OnSearchStart() { PrintSearchStart(shared_); }
+void ProtocolReport::OnThinkingLine(const ThinkingLine& line) {
+  PrintThinkingLine(shared_.time, line);
+}
 void ProtocolReport::OnCurrentMove(const Worker& worker, Move move, unsigned number,
                                    uint64_t nodes) {
   PrintCurrMove(worker, move, number, nodes);

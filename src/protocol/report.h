@@ -13,11 +13,13 @@
 #include "search/listener.h"
 
 struct Position;
+struct SearchShared;
+class TimeManager;
 struct Worker;
 
 // A thinking line: the console's columns, xboard's, or UCI's info line;
 // nothing outside UCI after nopost.
-void PrintThinkingLine(const ThinkingLine& line);
+void PrintThinkingLine(TimeManager& time, const ThinkingLine& line);
 // How many moves at the start of a principal-variation row a GUI can play
 // from root: the line stops before a move that is not legal where it
 // stands, and after the move that reaches the fifty-move draw. Played on a
@@ -38,7 +40,7 @@ std::string BestMoveLine(const Position& root, const PvRow& pv);
 // The console's statistics block of the search just ended.
 void AppendStatistics(const Worker& w, uint64_t nodes, std::vector<std::string>& lines);
 // Console only: the allotment and the column header, as a search starts.
-void PrintSearchStart();
+void PrintSearchStart(SearchShared& shared);
 // The score as UCI writes it: "cp N" or "mate N".
 std::string UciScore(int16_t score);
 // Node and time totals of a game (xboard and console); time in microseconds.
@@ -47,6 +49,8 @@ void WriteGameTotals(uint64_t totalNodes, double totalTime);
 // The search's reports in the form of the protocol spoken at the moment.
 class ProtocolReport : public SearchListener {
  public:
+  // Reports the searches of the engine whose clock is shared.
+  explicit ProtocolReport(SearchShared& shared) : shared_(shared) {}
   void OnSearchStart() override;
   void OnThinkingLine(const ThinkingLine& line) override;
   void OnCurrentMove(const Worker& worker, Move move, unsigned number, uint64_t nodes) override;
@@ -54,4 +58,7 @@ class ProtocolReport : public SearchListener {
   void AppendStatistics(const Worker& worker, uint64_t nodes,
                         std::vector<std::string>& lines) override;
   void OnGameTotals(uint64_t nodes, double micros) override;
+
+ private:
+  SearchShared& shared_;
 };

@@ -48,9 +48,9 @@ void CmdUci(Engine&, const std::string&) {
 // engine is alive, and the search goes on.
 void CmdIsready(Engine&, const std::string&) { WriteLine("readyok"); }
 
-void CmdSetoption(Engine&, const std::string& rest) {
+void CmdSetoption(Engine& engine, const std::string& rest) {
   // The table, the threads and the lines belong to the running search.
-  if (busy) {
+  if (engine.shared.control.busy) {
     WriteLine("info string setoption ignored: the engine is searching; send it after bestmove");
     return;
   }
@@ -75,41 +75,41 @@ void CmdSetoption(Engine&, const std::string& rest) {
     if (!IsWholeNumber(setting)) return;
     setting = std::to_string(SpinValue(*option, setting));
   }
-  option->apply(setting);
+  option->apply(engine, setting);
 }
 
 void CmdPosition(Engine& engine, const std::string& rest) {
   Worker& w = engine.MainWorker();
   Position& pos = engine.game;
-  if (busy) return;
+  if (engine.shared.control.busy) return;
   std::string first, tail;
   Tokenize(rest, first, tail);
   if (first == "fen") {
     std::string fen = WithoutLeadingBlanks(tail);
-    if (fen.empty() || !SetupPosition(pos, fen.c_str())) {
+    if (fen.empty() || !SetupPosition(engine, pos, fen.c_str())) {
       WriteLine("Illegal position");
       return;
     }
   } else {
-    NewGame(w, pos);
+    NewGame(engine, w, pos);
   }
   size_t at = tail.find("moves");
   if (at == std::string::npos) return;
   std::string moves = WithoutLeadingBlanks(tail.substr(at + 5)), move;
   // The first move that is not legal here ends the list.
   while (NextWord(moves, move))
-    if (!ParseMoveText(pos, move.c_str())) break;
+    if (!ParseMoveText(engine, pos, move.c_str())) break;
 }
 
-void ReadUciGo(Position& pos, const std::string& rest) {
-  ponderOn = false;
-  infinite = false;
+void ReadUciGo(Engine& engine, Position& pos, const std::string& rest) {
+  engine.shared.control.ponderOn = false;
+  engine.shared.control.infinite = false;
   // What this go names; a leftover from an earlier go must not bound it.
   bool clock = false, fixedTime = false, depthOrNodes = false;
   bool togo = false, increment = false;
   std::string text = rest, word, value;
   const char own = pos.wtm == WHITE ? 'w' : 'b';
-  nextSearchMoves.clear();
+  engine.nextSearchMoves.clear();
   bool afterInfinite = false;
   while (NextWord(text, word)) {
     if (word == "searchmoves") {
@@ -119,72 +119,73 @@ void ReadUciGo(Position& pos, const std::string& rest) {
       while (NextWord(after, value) && LooksLikeMove(value)) {
         text = after;
         Move move = FindLegalMove(pos, value.c_str());
-        if (move != MOVE_NONE) nextSearchMoves.push_back(move);
+        if (move != MOVE_NONE) engine.nextSearchMoves.push_back(move);
       }
       continue;
     }
     // Nothing after infinite is read, but the moves an analysis is kept to.
     if (afterInfinite) continue;
     if (word == "infinite") {
-      infinite = true;
+      engine.shared.control.infinite = true;
       afterInfinite = true;
       continue;
     }
     if (word == "wtime" || word == "btime") {
       NextWord(text, value);
       if (word[0] != own) continue;
-      timeRemains = timeBase = ReadDouble(value) * MICROS_PER_MILLISECOND;
-      maxNodes = 0;
-      maxSearchDepth = DEFAULT_MAX_DEPTH;
-      timeReceived = true;
+      engine.shared.limits.timeRemains = engine.shared.limits.timeBase =
+          ReadDouble(value) * MICROS_PER_MILLISECOND;
+      engine.shared.limits.maxNodes = 0;
+      engine.shared.limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
+      engine.shared.limits.timeReceived = true;
       clock = true;
     } else if (word == "winc" || word == "binc") {
       NextWord(text, value);
       if (word[0] != own) continue;
-      timeInc = ReadDouble(value) * MICROS_PER_MILLISECOND;
+      engine.shared.limits.timeInc = ReadDouble(value) * MICROS_PER_MILLISECOND;
       increment = true;
     } else if (word == "movestogo") {
       NextWord(text, value);
-      movesPerPeriod = ReadInt(value);
+      engine.shared.limits.movesPerPeriod = ReadInt(value);
       togo = true;
     } else if (word == "movetime") {
       NextWord(text, value);
-      timeBase = 0;
-      movesPerPeriod = 1;
-      maxNodes = 0;
-      timeInc = ReadDouble(value) * MICROS_PER_MILLISECOND;
-      maxSearchDepth = DEFAULT_MAX_DEPTH;
-      timeRemains = 0;
+      engine.shared.limits.timeBase = 0;
+      engine.shared.limits.movesPerPeriod = 1;
+      engine.shared.limits.maxNodes = 0;
+      engine.shared.limits.timeInc = ReadDouble(value) * MICROS_PER_MILLISECOND;
+      engine.shared.limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
+      engine.shared.limits.timeRemains = 0;
       fixedTime = true;
     } else if (word == "depth") {
       NextWord(text, value);
-      maxNodes = 0;
-      timeBase = timeRemains = NO_CLOCK;
-      maxSearchDepth = ReadInt(value);
+      engine.shared.limits.maxNodes = 0;
+      engine.shared.limits.timeBase = engine.shared.limits.timeRemains = NO_CLOCK;
+      engine.shared.limits.maxSearchDepth = ReadInt(value);
       depthOrNodes = true;
     } else if (word == "nodes") {
       NextWord(text, value);
-      timeBase = timeRemains = NO_CLOCK;
-      maxNodes = ReadInt(value);
-      maxSearchDepth = DEFAULT_MAX_DEPTH;
+      engine.shared.limits.timeBase = engine.shared.limits.timeRemains = NO_CLOCK;
+      engine.shared.limits.maxNodes = ReadInt(value);
+      engine.shared.limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
       depthOrNodes = true;
     } else if (word == "ponder") {
-      ponderOn = true;
+      engine.shared.control.ponderOn = true;
     }
   }
   // Clock settings left from an earlier go: a period or a per-move time
   // that this go did not name would otherwise spend the whole clock on one
   // move, or cut an analysis short.
-  if (infinite && !clock && !fixedTime) {
-    timeBase = timeRemains = NO_CLOCK;
+  if (engine.shared.control.infinite && !clock && !fixedTime) {
+    engine.shared.limits.timeBase = engine.shared.limits.timeRemains = NO_CLOCK;
     if (!depthOrNodes) {
-      maxNodes = 0;
-      maxSearchDepth = DEFAULT_MAX_DEPTH;
+      engine.shared.limits.maxNodes = 0;
+      engine.shared.limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
     }
   }
-  if ((clock || infinite || depthOrNodes) && !fixedTime) {
-    if (!togo) movesPerPeriod = 0;
-    if (!increment) timeInc = 0;
+  if ((clock || engine.shared.control.infinite || depthOrNodes) && !fixedTime) {
+    if (!togo) engine.shared.limits.movesPerPeriod = 0;
+    if (!increment) engine.shared.limits.timeInc = 0;
   }
 }
 
@@ -192,18 +193,19 @@ void CmdUcinewgame(Engine& engine, const std::string& rest) {
   Worker& w = engine.MainWorker();
   Position& pos = engine.game;
   (void)rest;
-  StopSearch();
-  StartNewGame(w, pos);
+  StopSearch(engine);
+  StartNewGame(engine, w, pos);
 }
 
-void CmdPonderhit(Engine&, const std::string&) {
+void CmdPonderhit(Engine& engine, const std::string&) {
   // Without a search there is nothing to turn into a normal one.
-  if (!busy) return;
+  if (!engine.shared.control.busy) return;
   // Sent right behind its go, it would otherwise weigh the last search's
   // timer and allotment: wait the moment until this search has its own.
-  while (busy && !searchTimed) std::this_thread::yield();
+  while (engine.shared.control.busy && !engine.shared.control.searchTimed)
+    std::this_thread::yield();
   // Only a ponder search ends on ponderhit; an analysis waits for stop.
-  if (!busy || !ponderOn) return;
-  OnPonderhit();
-  guiReleased = true;
+  if (!engine.shared.control.busy || !engine.shared.control.ponderOn) return;
+  engine.shared.time.OnPonderhit();
+  engine.shared.control.guiReleased = true;
 }

@@ -18,4 +18,4 @@ void CmdPonderhit(Engine& engine, const std::string& rest);
 // one), then everything new does.
 void CmdUcinewgame(Engine& engine, const std::string& rest);
 // The words of a UCI go: clock, limits, infinite, ponder.
-void ReadUciGo(Position& pos, const std::string& rest);
+void ReadUciGo(Engine& engine, Position& pos, const std::string& rest);

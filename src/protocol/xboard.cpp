@@ -43,21 +43,21 @@ double LevelMinutes(const std::string& base) {
   return std::trunc(v) + (v - std::trunc(v)) * 100 / 60;
 }
 
-void SetLevel(int mps, double minutes, double incSeconds) {
-  maxNodes = 0;
-  maxSearchDepth = DEFAULT_MAX_DEPTH;
-  timeBase = timeRemains = minutes * MICROS_PER_MINUTE;
-  timeInc = incSeconds * MICROS_PER_SECOND;
-  movesPerPeriod = mps;
+void SetLevel(Engine& engine, int mps, double minutes, double incSeconds) {
+  engine.shared.limits.maxNodes = 0;
+  engine.shared.limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
+  engine.shared.limits.timeBase = engine.shared.limits.timeRemains = minutes * MICROS_PER_MINUTE;
+  engine.shared.limits.timeInc = incSeconds * MICROS_PER_SECOND;
+  engine.shared.limits.movesPerPeriod = mps;
 }
 
 void CmdSetboard(Engine& engine, const std::string& rest) {
   Position& pos = engine.game;
   // The old search's move belongs to the old board: it ends without one.
-  if (busy) WaitSearchThread();
+  if (engine.shared.control.busy) WaitSearchThread(engine);
   size_t start = rest.find_first_not_of(" \t");
   const char* text = start == std::string::npos ? "" : rest.c_str() + start;
-  if (!SetupPosition(pos, text)) WriteLine("Illegal position");
+  if (!SetupPosition(engine, pos, text)) WriteLine("Illegal position");
   RestartAnalysis(engine);
 }
 
@@ -65,35 +65,37 @@ void CmdFen(Engine& engine, const std::string&) {
   Position& pos = engine.game;
   // While a search runs the board is the search's working copy: show the
   // position it started from instead.
-  if (busy)
-    WriteLine(searchRootFen);
+  if (engine.shared.control.busy)
+    WriteLine(engine.session.searchRootFen);
   else
     WriteLine(FenString(pos));
 }
 
-void CmdQuit(Engine&, const std::string&) {
-  if (busy || searchThread.joinable()) WaitSearchThread();
-  quit = true;
+void CmdQuit(Engine& engine, const std::string&) {
+  if (engine.shared.control.busy || engine.session.searchThread.joinable())
+    WaitSearchThread(engine);
+  engine.session.quit = true;
 }
 
 void CmdIgnore(Engine&, const std::string&) {}
 
 namespace {
 
-void TakeBack(Position& pos, int plies) {
+void TakeBack(Engine& engine, Position& pos, int plies) {
   // A search of the position being taken back ends without a move.
-  if (busy || searchThread.joinable()) WaitSearchThread();
-  TakeBackGameMoves(pos, plies);
+  if (engine.shared.control.busy || engine.session.searchThread.joinable())
+    WaitSearchThread(engine);
+  engine.record.TakeBack(pos, plies);
 }
 
 }  // namespace
 
 void CmdUndo(Engine& engine, const std::string&) {
-  TakeBack(engine.game, 1);
+  TakeBack(engine, engine.game, 1);
   RestartAnalysis(engine);
 }
 void CmdRemove(Engine& engine, const std::string&) {
-  TakeBack(engine.game, 2);
+  TakeBack(engine, engine.game, 2);
   RestartAnalysis(engine);
 }
 void CmdTest(Engine&, const std::string&) {}
@@ -101,79 +103,79 @@ void CmdTest(Engine&, const std::string&) {}
 void CmdNew(Engine& engine, const std::string&) {
   Worker& w = engine.MainWorker();
   Position& pos = engine.game;
-  StartNewGame(w, pos);
+  StartNewGame(engine, w, pos);
   RestartAnalysis(engine);
 }
 void CmdGo(Engine& engine, const std::string& rest) {
-  if (busy) return;
+  if (engine.shared.control.busy) return;
   if (uci)
-    ReadUciGo(engine.game, rest);
+    ReadUciGo(engine, engine.game, rest);
   else
-    forceMode = false;
+    engine.session.forceMode = false;
   StartSearchThread(engine);
 }
-void CmdLevel(Engine&, const std::string& rest) {
-  if (busy) return;
+void CmdLevel(Engine& engine, const std::string& rest) {
+  if (engine.shared.control.busy) return;
   std::string mps, base, inc, tail;
   Tokenize(rest, mps, tail);
   Tokenize(tail, base, inc);
-  SetLevel(ReadInt(mps), LevelMinutes(base), ReadDouble(inc));
+  SetLevel(engine, ReadInt(mps), LevelMinutes(base), ReadDouble(inc));
 }
-void CmdForce(Engine&, const std::string&) {
+void CmdForce(Engine& engine, const std::string&) {
   // An analysis plays no side anyway: it goes on.
-  if (busy && !session.analyzing) WaitSearchThread();
-  forceMode = true;
+  if (engine.shared.control.busy && !engine.session.analyzing) WaitSearchThread(engine);
+  engine.session.forceMode = true;
 }
-void CmdSn(Engine&, const std::string& rest) {
-  if (busy) return;
-  timeBase = 0;
-  movesPerPeriod = 0;
-  timeInc = 0;
-  maxSearchDepth = DEFAULT_MAX_DEPTH;
-  maxNodes = ReadInt(rest);
+void CmdSn(Engine& engine, const std::string& rest) {
+  if (engine.shared.control.busy) return;
+  engine.shared.limits.timeBase = 0;
+  engine.shared.limits.movesPerPeriod = 0;
+  engine.shared.limits.timeInc = 0;
+  engine.shared.limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
+  engine.shared.limits.maxNodes = ReadInt(rest);
 }
-void CmdSt(Engine&, const std::string& rest) {
-  if (busy) return;
-  timeBase = 0;  // a fixed time per move: timeInc
-  movesPerPeriod = 1;
-  maxNodes = 0;
-  maxSearchDepth = DEFAULT_MAX_DEPTH;
-  timeInc = ReadDouble(rest) * MICROS_PER_SECOND;
-  timeRemains = 0;
+void CmdSt(Engine& engine, const std::string& rest) {
+  if (engine.shared.control.busy) return;
+  engine.shared.limits.timeBase = 0;  // a fixed time per move: timeInc
+  engine.shared.limits.movesPerPeriod = 1;
+  engine.shared.limits.maxNodes = 0;
+  engine.shared.limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
+  engine.shared.limits.timeInc = ReadDouble(rest) * MICROS_PER_SECOND;
+  engine.shared.limits.timeRemains = 0;
 }
-void CmdSd(Engine&, const std::string& rest) {
-  if (busy) return;
-  maxSearchDepth = ReadInt(rest);
+void CmdSd(Engine& engine, const std::string& rest) {
+  if (engine.shared.control.busy) return;
+  engine.shared.limits.maxSearchDepth = ReadInt(rest);
 }
-void CmdProtover(Engine&, const std::string&) {
-  if (busy) return;
+void CmdProtover(Engine& engine, const std::string&) {
+  if (engine.shared.control.busy) return;
   xboard = true;
   uci = false;
   WriteLine(FEATURE_LINE);
 }
 // Move now: the search ends at its next check and reports its move.
 // An analysis has no move to make.
-void CmdStop(Engine&, const std::string&) {
-  if (!session.analyzing) StopSearch();
+void CmdStop(Engine& engine, const std::string&) {
+  if (!engine.session.analyzing) StopSearch(engine);
 }
 void CmdAnalyze(Engine& engine, const std::string&) { StartAnalysis(engine); }
-void CmdExit(Engine&, const std::string&) { EndAnalysis(); }
-void CmdResult(Engine&, const std::string&) {
-  if (busy) WaitSearchThread();
+void CmdExit(Engine& engine, const std::string&) { EndAnalysis(engine); }
+void CmdResult(Engine& engine, const std::string&) {
+  if (engine.shared.control.busy) WaitSearchThread(engine);
 }
-void CmdTime(Engine&, const std::string& rest) {
+void CmdTime(Engine& engine, const std::string& rest) {
   // xboard reports the clocks before its move, while the engine ponders.
-  if (SetOwnClock(ReadDouble(rest) * MICROS_PER_CENTISECOND)) return;
-  if (busy) {
+  if (SetOwnClock(engine, ReadDouble(rest) * MICROS_PER_CENTISECOND)) return;
+  if (engine.shared.control.busy) {
     WriteLine("telluser time command recieved while engine is busy");
     return;
   }
-  timeRemains = ReadDouble(rest) * MICROS_PER_CENTISECOND;
-  timeReceived = true;
+  engine.shared.limits.timeRemains = ReadDouble(rest) * MICROS_PER_CENTISECOND;
+  engine.shared.limits.timeReceived = true;
 }
 void CmdEval(Engine& engine, const std::string&) {
   Position& pos = engine.game;
-  if (busy) return;
+  if (engine.shared.control.busy) return;
   // A cache of its own: the search thread may be using the worker's.
   auto cache = std::make_unique<PawnCache>();
   int fromWhite = Eval(pos, *cache);  // for the side not to move
@@ -193,29 +195,29 @@ void CmdPost(Engine&, const std::string&) { postThinking = true; }
 void CmdNopost(Engine&, const std::string&) { postThinking = false; }
 // Pondering off: a ponder search ends without a move; a UCI ponder search
 // becomes a normal one.
-void CmdEasy(Engine&, const std::string&) {
-  session.ponderEnabled = false;
-  if (session.pondering)
-    EndPondering();
+void CmdEasy(Engine& engine, const std::string&) {
+  engine.session.ponderEnabled = false;
+  if (engine.session.pondering)
+    EndPondering(engine);
   else
-    ponderOn = false;
+    engine.shared.control.ponderOn = false;
 }
 // Pondering on: from the engine's next move it thinks on the opponent's
 // time.
-void CmdHard(Engine&, const std::string&) { session.ponderEnabled = true; }
-void CmdMemory(Engine&, const std::string& rest) {
+void CmdHard(Engine& engine, const std::string&) { engine.session.ponderEnabled = true; }
+void CmdMemory(Engine& engine, const std::string& rest) {
   // The table must not change under a running search. xboard sends memory
   // before a game, so this is rare; the user is told rather than left with
   // a size that silently did not change.
-  if (busy) {
+  if (engine.shared.control.busy) {
     WriteLine("telluser memory ignored while the engine is thinking: the table keeps its size");
     return;
   }
   std::string megabytes, tail;
   Tokenize(rest, megabytes, tail);
-  ResizeHash(ReadInt(megabytes));
+  ResizeHash(engine.shared.control, ReadInt(megabytes));
 }
-void CmdPing(Engine&, const std::string& rest) {
+void CmdPing(Engine& engine, const std::string& rest) {
   // pong tells the GUI that every earlier command has taken effect, and a
   // search of the engine's own move is one of them: its move line comes
   // first (xboard drops the moves it gets before the pong as stale). The
@@ -224,8 +226,10 @@ void CmdPing(Engine&, const std::string& rest) {
   // pondering, settings that bound nothing) would hold the answer back for
   // ever: it is answered at once. Waiting blocks the commands behind the
   // ping; a GUI sends ping only to be in step, so that is what it asks.
-  const bool endless = busy && (infinite || ponderOn || !searchLimited);
-  while (!endless && searchThread.joinable() && !session.resultWritten)
+  const bool endless = engine.shared.control.busy &&
+                       (engine.shared.control.infinite || engine.shared.control.ponderOn ||
+                        !engine.session.searchLimited);
+  while (!endless && engine.session.searchThread.joinable() && !engine.session.resultWritten)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::string token, tail;
   Tokenize(rest, token, tail);
@@ -237,7 +241,7 @@ void CmdCores(Engine&, const std::string& rest) {
   Tokenize(rest, cores, tail);
   if (!cores.empty()) SetSearchThreads(ReadInt(cores));
 }
-void CmdOption(Engine&, const std::string& rest) {
+void CmdOption(Engine& engine, const std::string& rest) {
   // "option Move Overhead=300": the options of the feature line are rows of
   // the UCI table, set as setoption sets them.
   const size_t start = rest.find_first_not_of(" \t");
@@ -247,10 +251,10 @@ void CmdOption(Engine&, const std::string& rest) {
   const UciOption* option = FindOption(rest.substr(start, end + 1 - start));
   if (option == nullptr) return;
   // The settings must not change under a running search.
-  if (busy) {
+  if (engine.shared.control.busy) {
     WriteLine(std::string("telluser option ") + option->name +
               " ignored while the engine is thinking");
     return;
   }
-  option->apply(rest.substr(equals + 1));
+  option->apply(engine, rest.substr(equals + 1));
 }

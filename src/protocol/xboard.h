@@ -15,7 +15,7 @@ extern const std::string FEATURE_LINE;
 // The BASE of "level MPS BASE INC" in minutes: a number, or MIN:SEC.
 double LevelMinutes(const std::string& base);
 // Sets a conventional clock: mps moves per period (0 = whole game).
-void SetLevel(int mps, double minutes, double incSeconds);
+void SetLevel(Engine& engine, int mps, double minutes, double incSeconds);
 
 void CmdNew(Engine& engine, const std::string& rest);
 void CmdSetboard(Engine& engine, const std::string& rest);

@@ -9,31 +9,6 @@
 #include "base/mode.h"
 #include "core/position.h"
 
-std::atomic<bool> busy{false};
-std::atomic<bool> stop{false};
-std::atomic<bool> silentStop{false};
-std::atomic<bool> infinite{false};
-std::atomic<bool> ponderOn{false};
-std::atomic<bool> timeReceived{false};
-std::atomic<bool> tExact{false};
-std::atomic<bool> guiReleased{false};
-std::atomic<bool> searchTimed{false};
-
-int maxSearchDepth = DEFAULT_MAX_DEPTH;
-int maxNodes = 0;
-int movesPerPeriod = 0;
-double timeBase = DEFAULT_TIME_BASE;
-double timeRemains = DEFAULT_TIME_BASE;
-double timeInc = 0;
-double moveOverhead = 0;
-
-int movesToGo = 0;
-std::atomic<double> t2thnk{0};
-double tEmergency = NO_EMERGENCY_LIMIT;
-double tSpent = 0;
-double searchStart = 0;
-Timer searchTimer;
-
 // Without a period the remaining time is spread over this many moves.
 constexpr int WHOLE_GAME_MOVES_TO_GO = 32;
 // At this many moves to go or fewer the allotment becomes a hard limit.
@@ -54,87 +29,97 @@ constexpr double EMERGENCY_CLOCK_SHARE = 0.3;
 // A ponderhit this many allotments late stops the search at once.
 constexpr double PONDERHIT_LATE_FACTOR = 5.0;
 
-ClockSettings SaveClock() {
-  return {maxSearchDepth, maxNodes, movesPerPeriod, timeBase,     timeRemains,
-          timeInc,        tSpent,   timeReceived,   tExact.load()};
+ClockSettings SearchShared::SaveClock() const {
+  return {limits.maxSearchDepth, limits.maxNodes,     limits.movesPerPeriod,
+          limits.timeBase,       limits.timeRemains,  limits.timeInc,
+          time.tSpent,           limits.timeReceived, time.tExact.load()};
 }
 
-void RestoreClock(const ClockSettings& saved) {
-  maxSearchDepth = saved.maxSearchDepth;
-  maxNodes = saved.maxNodes;
-  movesPerPeriod = saved.movesPerPeriod;
-  timeBase = saved.timeBase;
-  timeRemains = saved.timeRemains;
-  timeInc = saved.timeInc;
-  tSpent = saved.tSpent;
-  timeReceived = saved.timeReceived;
-  tExact = saved.tExact;
+void SearchShared::RestoreClock(const ClockSettings& saved) {
+  limits.maxSearchDepth = saved.maxSearchDepth;
+  limits.maxNodes = saved.maxNodes;
+  limits.movesPerPeriod = saved.movesPerPeriod;
+  limits.timeBase = saved.timeBase;
+  limits.timeRemains = saved.timeRemains;
+  limits.timeInc = saved.timeInc;
+  time.tSpent = saved.tSpent;
+  limits.timeReceived = saved.timeReceived;
+  time.tExact = saved.tExact;
 }
 
-void SetEndlessClock() {
-  movesPerPeriod = 0;
-  timeBase = timeRemains = std::numeric_limits<double>::infinity();
-  timeInc = 0;
-  timeReceived = true;
-  tExact = false;
+void SearchShared::SetEndlessClock() {
+  limits.movesPerPeriod = 0;
+  limits.timeBase = limits.timeRemains = std::numeric_limits<double>::infinity();
+  limits.timeInc = 0;
+  limits.timeReceived = true;
+  time.tExact = false;
 }
 
-void SetClockDefaults() {
-  maxSearchDepth = DEFAULT_MAX_DEPTH;
-  movesPerPeriod = 0;
-  maxNodes = 0;
-  timeRemains = timeBase = DEFAULT_TIME_BASE;
-  timeInc = 0;
-  timeReceived = false;
+void SearchShared::SetClockDefaults() {
+  limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
+  limits.movesPerPeriod = 0;
+  limits.maxNodes = 0;
+  limits.timeRemains = limits.timeBase = DEFAULT_TIME_BASE;
+  limits.timeInc = 0;
+  limits.timeReceived = false;
 }
 
-void TimeAllot(Position& pos) {
+bool SearchShared::SearchHasLimit() const {
+  // From a finite clock the allotment is finite, and the soft limit between
+  // iterations (if not a hard one) ends the search.
+  return limits.maxNodes != 0 || limits.maxSearchDepth < DEFAULT_MAX_DEPTH ||
+         (std::isfinite(limits.timeRemains) && std::isfinite(limits.timeBase) &&
+          std::isfinite(limits.timeInc));
+}
+
+void TimeManager::TimeAllot(Position& pos) {
   // Without a report from the GUI the engine keeps its own clock.
-  double r = timeRemains;
-  if (!timeReceived) r -= tSpent;
+  double r = limits_.timeRemains;
+  if (!limits_.timeReceived) r -= tSpent;
   r = std::fabs(r);
-  timeRemains = r;
+  limits_.timeRemains = r;
 
   int movesInPeriod;  // moves already made in the current period
-  if (movesPerPeriod == 0) {
+  if (limits_.movesPerPeriod == 0) {
     movesInPeriod = pos.gameMoves / 2;
     movesToGo = WHOLE_GAME_MOVES_TO_GO;
   } else {
     movesInPeriod = static_cast<int>(static_cast<unsigned>(pos.gameMoves / 2) %
-                                     static_cast<unsigned>(movesPerPeriod));
+                                     static_cast<unsigned>(limits_.movesPerPeriod));
     // UCI's movestogo already counts what is left of the period. A negative
     // period (an odd level) stops at the lowest int rather than overflow.
-    movesToGo = uci ? movesPerPeriod
+    movesToGo = uci ? limits_.movesPerPeriod
                     : static_cast<int>(std::max<int64_t>(
-                          INT_MIN, static_cast<int64_t>(movesPerPeriod) - movesInPeriod));
+                          INT_MIN, static_cast<int64_t>(limits_.movesPerPeriod) - movesInPeriod));
   }
 
-  if (timeBase == 0) {
+  if (limits_.timeBase == 0) {
     movesToGo = 1;
     tExact = true;
   } else if (!tExact) {
-    bool suddenDeathLow = timeInc == 0 && movesPerPeriod == 0 && timeBase * SUDDEN_DEATH_SHARE > r;
+    bool suddenDeathLow = limits_.timeInc == 0 && limits_.movesPerPeriod == 0 &&
+                          limits_.timeBase * SUDDEN_DEATH_SHARE > r;
     if (movesToGo <= HARD_LIMIT_MOVES_TO_GO || suddenDeathLow) tExact = true;
   }
 
   if (movesInPeriod == 0 && pos.gameMoves >= 2) {  // a new period begins
-    if (!timeReceived) {
-      r += timeBase;
-      timeRemains = r;
+    if (!limits_.timeReceived) {
+      r += limits_.timeBase;
+      limits_.timeRemains = r;
     }
     if (movesToGo > HARD_LIMIT_MOVES_TO_GO) tExact = false;
   }
 
-  if (!timeReceived) {
-    r += timeInc;
-    timeRemains = r;
+  if (!limits_.timeReceived) {
+    r += limits_.timeInc;
+    limits_.timeRemains = r;
   }
 
   double allot = r / movesToGo;
   if (movesToGo != 1 && !tExact)
     allot /= 2;
-  else if (timeInc != 0 && timeBase != 0)
-    allot = timeInc;
+  else if (limits_.timeInc != 0 && limits_.timeBase != 0)
+    allot = limits_.timeInc;
 
   // The last move of a period may take the whole clock, and the increment
   // may exceed what is left: never plan to use the time a move needs to
@@ -142,12 +127,12 @@ void TimeAllot(Position& pos) {
   // is the same for every move: what an earlier search left unused (one cut
   // short by "move now") is not added to it. The user's overhead is time
   // the clock loses anyway: the shares are of what is left after it.
-  const double usable = r - std::min(r, moveOverhead);
+  const double usable = r - std::min(r, limits_.moveOverhead);
   const double ceiling = std::max(usable - CLOCK_SAFETY_MARGIN, usable * CLOCK_LAST_SHARE);
-  if (timeBase != 0)
+  if (limits_.timeBase != 0)
     allot = std::min(allot, ceiling);
   else
-    allot = std::min(allot, timeInc);
+    allot = std::min(allot, limits_.timeInc);
   t2thnk = allot;
 
   // The soft limit is tested only between iterations, and one iteration can
@@ -155,43 +140,37 @@ void TimeAllot(Position& pos) {
   // time. Never before the allotment, so a search that ends within it is
   // the same search.
   tEmergency = NO_EMERGENCY_LIMIT;
-  if (timeBase != 0 && std::isfinite(r) && std::isfinite(timeBase)) {
+  if (limits_.timeBase != 0 && std::isfinite(r) && std::isfinite(limits_.timeBase)) {
     double limit = movesToGo == 1 ? ceiling : std::min(ceiling, usable * EMERGENCY_CLOCK_SHARE);
     tEmergency = std::max(allot, limit);
   }
-  timeReceived = false;
+  limits_.timeReceived = false;
 }
 
-double HardLimitMargin(double allot) {
+double TimeManager::HardLimitMargin(double allot) {
   return std::min(HARD_LIMIT_MARGIN, std::max(0.0, allot) * HARD_LIMIT_MARGIN_SHARE);
 }
 
-void TimeCheck(uint64_t nodes) {
-  if (maxNodes != 0) {
+void TimeManager::TimeCheck(uint64_t nodes) {
+  if (limits_.maxNodes != 0) {
     // Checks come every 512 nodes: stop at the last one before the limit.
     if (static_cast<int64_t>(nodes) + static_cast<int64_t>(TIME_CHECK_INTERVAL) >=
-        static_cast<int64_t>(maxNodes))
-      stop = true;
+        static_cast<int64_t>(limits_.maxNodes))
+      control_.stop = true;
     return;
   }
   // Analysis and pondering run on nobody's clock; after a ponderhit the
   // search is timed from its own start, which only stops it sooner.
-  const bool emergency = tEmergency != NO_EMERGENCY_LIMIT && !infinite && !ponderOn;
+  const bool emergency =
+      tEmergency != NO_EMERGENCY_LIMIT && !control_.infinite && !control_.ponderOn;
   if (!tExact && !emergency) return;
   tSpent = searchTimer.ElapsedMicros() - searchStart;
   const double allot = t2thnk;
-  if (tExact && tSpent >= allot - HardLimitMargin(allot)) stop = true;
-  if (emergency && tSpent >= tEmergency) stop = true;
+  if (tExact && tSpent >= allot - HardLimitMargin(allot)) control_.stop = true;
+  if (emergency && tSpent >= tEmergency) control_.stop = true;
 }
 
-bool SearchHasLimit() {
-  // From a finite clock the allotment is finite, and the soft limit between
-  // iterations (if not a hard one) ends the search.
-  return maxNodes != 0 || maxSearchDepth < DEFAULT_MAX_DEPTH ||
-         (std::isfinite(timeRemains) && std::isfinite(timeBase) && std::isfinite(timeInc));
-}
-
-void OnPonderhit() {
+void TimeManager::OnPonderhit() {
   // On the main thread, while the search thread reads the same timer: a
   // read that writes nothing. searchStart is a few microseconds after the
   // timer's start; the difference does not matter here.
@@ -199,5 +178,5 @@ void OnPonderhit() {
   if (elapsed >= PONDERHIT_LATE_FACTOR * t2thnk)
     tExact = true;
   else
-    ponderOn = false;
+    control_.ponderOn = false;
 }

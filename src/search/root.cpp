@@ -81,7 +81,7 @@ void ReportLine(Worker& w, int16_t score) {
 int16_t MultiPvIteration(Worker& w, unsigned depth) {
   w.pvIndex = 0;
   const int16_t first = RootSearch(w, depth, static_cast<int16_t>(-SCORE_INFINITE), SCORE_INFINITE);
-  if (stop || w.rootCount == 0) return first;
+  if (w.shared.control.stop || w.rootCount == 0) return first;
   const unsigned firstRootIndex = w.rootIndex;
   const unsigned wanted = std::min(w.multiPv, w.rootCount);
   w.lines.resize(wanted);
@@ -91,7 +91,7 @@ int16_t MultiPvIteration(Worker& w, unsigned depth) {
     w.pvIndex = done;
     const int16_t score =
         RootSearch(w, depth, static_cast<int16_t>(-SCORE_INFINITE), SCORE_INFINITE);
-    if (stop) break;
+    if (w.shared.control.stop) break;
     w.lines[done] = {w.pvTable[0], score};
   }
   w.pvIndex = 0;
@@ -130,8 +130,8 @@ void HelperSearch(Worker& w) {
   ClearHistory(w);
   w.checksFromMoves = EveryPieceListed(w.pos);
   w.rootCount = 0;
-  for (w.iterDepth = FIRST_ITERATION + (w.helperIndex & 1); w.iterDepth <= MAX_ITERATION && !stop;
-       w.iterDepth++)
+  for (w.iterDepth = FIRST_ITERATION + (w.helperIndex & 1);
+       w.iterDepth <= MAX_ITERATION && !w.shared.control.stop; w.iterDepth++)
     RootSearch(w, w.iterDepth, static_cast<int16_t>(-SCORE_INFINITE), SCORE_INFINITE);
   w.sharedNodes.store(w.nodes, std::memory_order_relaxed);
   CountInserts(w);
@@ -179,7 +179,7 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
   bool cutoff = false;
   uint64_t prevMoveNodes = 0;
   Move move = MOVE_NONE;
-  if (alpha <= MATE_THRESHOLD && !stop) {
+  if (alpha <= MATE_THRESHOLD && !w.shared.control.stop) {
     // 4. Every root move in turn, the best so far first.
     for (;;) {
       // 4.1 Play it; its tree size is measured from here.
@@ -208,7 +208,7 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
           moveNodes > prevMoveNodes)
         std::swap(w.rootMoves[w.rootIndex], w.rootMoves[w.rootIndex - 1]);
       // 4.6 The result of an interrupted move is worthless.
-      if (stop) score = static_cast<int16_t>(-SCORE_INFINITE);
+      if (w.shared.control.stop) score = static_cast<int16_t>(-SCORE_INFINITE);
       // 4.7 Cannot happen with the full window, kept for narrower ones.
       if (score >= beta) {
         UnmakeMove(w.pos, move);
@@ -219,7 +219,8 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
       if (score > alpha) {
         UpdatePV(w, move);
         UnmakeMove(w.pos, move);
-        if (score != -SCORE_INFINITE && depth > SHORT_ITERATION_MAX && !(stop && w.rootIndex <= 1))
+        if (score != -SCORE_INFINITE && depth > SHORT_ITERATION_MAX &&
+            !(w.shared.control.stop && w.rootIndex <= 1))
           ReportLine(w, score);
         alpha = score;
         if (w.rootIndex > w.pvIndex) MoveRootToFront(w, w.rootIndex);
@@ -228,7 +229,7 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
       }
       // 4.9 Next move, unless the list is done, a mate found or a stop came.
       w.rootIndex++;
-      if (w.rootIndex >= w.rootCount || alpha > MATE_THRESHOLD || stop) break;
+      if (w.rootIndex >= w.rootCount || alpha > MATE_THRESHOLD || w.shared.control.stop) break;
       prevMoveNodes = moveNodes;
     }
   }
@@ -245,10 +246,10 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
 
 void InitSearch(Worker& w) {
   // 1. How long this search may think.
-  TimeAllot(w.pos);
+  w.shared.time.TimeAllot(w.pos);
   // 2. Every thinking time is measured from here.
-  searchTimer.Start();
-  searchStart = searchTimer.ElapsedMicros();
+  w.shared.time.searchTimer.Start();
+  w.shared.time.searchStart = w.shared.time.searchTimer.ElapsedMicros();
   // 3. Counters are per search; a GUI's analysis asks for its lines.
   w.nodes = 0;
   w.multiPv = uci ? static_cast<unsigned>(std::max(1, multiPv.load())) : 1;
@@ -290,7 +291,7 @@ void StartHelpers(Worker& w) {
 
 void StopHelpers(Worker& w) {
   if (w.helperThreads.empty()) return;
-  stop = true;
+  w.shared.control.stop = true;
   for (std::thread& thread : w.helperThreads) thread.join();
   w.helperThreads.clear();
   CountInserts(w);
@@ -298,18 +299,18 @@ void StopHelpers(Worker& w) {
 
 int16_t MainSearch(Worker& w) {
   // 1. The search owns the position from here on.
-  busy = true;
+  w.shared.control.busy = true;
   InitSearch(w);
   // 2. The helpers start on the emptied table.
-  if (!stop) StartHelpers(w);
-  searchTimed = true;
+  if (!w.shared.control.stop) StartHelpers(w);
+  w.shared.control.searchTimed = true;
   // 3. Even a search stopped at once must name a legal move.
   w.iterDepth = FIRST_ITERATION;
   w.rootCount = 0;
   int16_t score = DRAW_SCORE;
-  if (stop) {
+  if (w.shared.control.stop) {
     PrepareSearchRootMoves(w, SideToMoveInCheck(w.pos));
-    tSpent = searchTimer.ElapsedMicros() - searchStart;
+    w.shared.time.tSpent = w.shared.time.searchTimer.ElapsedMicros() - w.shared.time.searchStart;
   } else {
     // 4. Deepen one iteration at a time.
     int16_t prevScore = DRAW_SCORE;
@@ -319,24 +320,24 @@ int16_t MainSearch(Worker& w) {
                             : RootSearch(w, w.iterDepth, static_cast<int16_t>(-SCORE_INFINITE),
                                          SCORE_INFINITE);
       // 4.2 An iteration stopped within its first two moves says nothing.
-      if (stop && w.rootIndex <= ROOT_MIN_COUNTED_INDEX) {
+      if (w.shared.control.stop && w.rootIndex <= ROOT_MIN_COUNTED_INDEX) {
         w.iterDepth--;
         score = prevScore;
       }
       // 4.3 The clock, for the soft limit and the next allotment.
-      tSpent = searchTimer.ElapsedMicros() - searchStart;
+      w.shared.time.tSpent = w.shared.time.searchTimer.ElapsedMicros() - w.shared.time.searchStart;
       // 4.4 Analysis and pondering go on until told; a normal search ends
       //     at the soft time limit, at a mate, or soon with a single move.
-      if (!infinite && !ponderOn) {
-        if (tSpent > t2thnk && maxNodes == 0) break;
-        if (std::abs(score) > MATE_THRESHOLD && !stop) break;
+      if (!w.shared.control.infinite && !w.shared.control.ponderOn) {
+        if (w.shared.time.tSpent > w.shared.time.t2thnk && w.shared.limits.maxNodes == 0) break;
+        if (std::abs(score) > MATE_THRESHOLD && !w.shared.control.stop) break;
         if (w.rootCount == 1 && w.iterDepth >= SINGLE_MOVE_LAST_ITERATION) break;
       }
       // 4.5 The depth limit.
-      if (maxSearchDepth <= static_cast<int>(w.iterDepth)) break;
+      if (w.shared.limits.maxSearchDepth <= static_cast<int>(w.iterDepth)) break;
       // 4.6 The next iteration, if there is one and no stop came.
       w.iterDepth++;
-      if (w.iterDepth > MAX_ITERATION || stop) break;
+      if (w.iterDepth > MAX_ITERATION || w.shared.control.stop) break;
       prevScore = score;
     }
   }
@@ -344,20 +345,19 @@ int16_t MainSearch(Worker& w) {
   // An endless search (analysis, pondering) that has run out of
   // iterations or hit a limit still reports only when the GUI says so:
   // stop, or ponderhit, after which it ends as a normal search would.
-  while ((infinite || ponderOn) && !guiReleased && !silentStop)
+  while ((w.shared.control.infinite || w.shared.control.ponderOn) &&
+         !w.shared.control.guiReleased && !w.shared.control.silentStop)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   // 5.1 A ponder search turned hard stays no longer than this search.
-  if (ponderOn && tExact) {
-    ponderOn = false;
-    tExact = false;
+  if (w.shared.control.ponderOn && w.shared.time.tExact) {
+    w.shared.control.ponderOn = false;
+    w.shared.time.tExact = false;
   }
-  searchTimer.Stop();
+  w.shared.time.searchTimer.Stop();
   return score;
 }
 
-std::vector<Move> nextSearchMoves;
-
-void TakeSearchMoves(Worker& w) {
-  w.searchMoves.swap(nextSearchMoves);
-  nextSearchMoves.clear();
+void TakeSearchMoves(Worker& w, std::vector<Move>& next) {
+  w.searchMoves.swap(next);
+  next.clear();
 }

@@ -16,13 +16,10 @@ constexpr unsigned MAX_ITERATION = 100;
 // The first iteration searched, whatever the depth limit.
 constexpr unsigned FIRST_ITERATION = 2;
 
-// The root moves the next search is restricted to (UCI go searchmoves);
-// empty: every legal move. StartSearchThread hands them to that search and
-// empties this list, so no other search is restricted.
-extern std::vector<Move> nextSearchMoves;
-
-// Hands nextSearchMoves to the search about to start (and empties it).
-void TakeSearchMoves(Worker& w);
+// Hands the root moves the next search is restricted to (UCI go
+// searchmoves; empty: every legal move) to the search about to start, and
+// empties next.
+void TakeSearchMoves(Worker& w, std::vector<Move>& next);
 // The search proper, on the search thread: prepare, deepen, wait for the
 // GUI's word where an analysis or ponder search has run out; returns the
 // final score. Sets busy first; the caller reports the result and clears

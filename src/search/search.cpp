@@ -40,7 +40,7 @@ void CountNode(Worker& w) {
     w.sharedNodes.store(w.nodes, std::memory_order_relaxed);
     return;
   }
-  TimeCheck(w.helpers.empty() ? w.nodes : TotalNodes(w));
+  w.shared.time.TimeCheck(w.helpers.empty() ? w.nodes : TotalNodes(w));
 }
 
 // Futility margins over beta, by remaining depth (0 or 1).
@@ -182,7 +182,7 @@ int16_t Search(Worker& w, int depth, int16_t alpha, int16_t beta, int reduced, K
   // 6. Only zero-window nodes try the null move: a PV node wants a score.
   if (IsZeroWindow(alpha, beta) && TryNullMove(w, depth, beta, inCheck, reduced)) return beta;
   // 7. Stopping: leave at once with a harmless value.
-  if (stop) {
+  if (w.shared.control.stop) {
     if (alpha > MATE_THRESHOLD) return alpha;
     EmptyPvRow(w);
     return inCheck ? Score16(w.pos.ply - MATE_SCORE) : DRAW_SCORE;
@@ -262,7 +262,7 @@ int16_t Search(Worker& w, int depth, int16_t alpha, int16_t beta, int reduced, K
       }
     }
     // 10.9 A stop ends the loop before the next move.
-    if (++i >= count || stop) break;
+    if (++i >= count || w.shared.control.stop) break;
   }
 
   // 10. No legal move: checkmate or stalemate, nothing worth storing.
@@ -293,7 +293,7 @@ int16_t QSearch(Worker& w, int16_t alpha, int16_t beta) {
   if (standPat >= beta) return beta;
   if (standPat > alpha) alpha = standPat;
   // 5. Stopping: the stand pat is as good as anything.
-  if (stop) return alpha;
+  if (w.shared.control.stop) return alpha;
 
   // 6. The capture loop.
   const int side = w.pos.wtm;
@@ -342,7 +342,7 @@ int16_t QSearch(Worker& w, int16_t alpha, int16_t beta) {
       made++;
     }
     // 6.8 A stop ends the loop before the next pick.
-    if (++i >= count || stop) break;
+    if (++i >= count || w.shared.control.stop) break;
   }
   // 7. Fail-hard: the best of stand pat and captures.
   return alpha;

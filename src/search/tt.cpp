@@ -286,22 +286,22 @@ int HashMegabytes(int requested) {
 
 bool ReserveHashEntries(size_t entries) { return hashTable.Reserve(entries); }
 
-void ResizeHash(int megabytes) {
-  busy = true;
+void ResizeHash(SearchControl& control, int megabytes) {
+  control.busy = true;
   int size = HashMegabytes(megabytes);
   while (!ReserveHashEntries(static_cast<size_t>(size) * ENTRIES_PER_MEGABYTE) &&
          size > MIN_HASH_MEGABYTES) {
     size = HashMegabytes(size / 2);
   }
   entryLimit = size * ENTRIES_PER_MEGABYTE;
-  busy = false;
+  control.busy = false;
 }
 
 bool ProbeHash(Worker& w, int depth, int16_t alpha, int16_t beta, HashEntry& entry, bool& found) {
   const TranspositionTable::Probe probe = hashTable.Find(w.pos.hashKey);
   if (!probe.found) return false;
   // A search that is being stopped takes no cut-offs: its values mean nothing.
-  if (stop) return false;
+  if (w.shared.control.stop) return false;
   w.stats.hashProbes++;
   entry = probe.entry;
   bool cut = false;

@@ -10,6 +10,7 @@
 
 #include "core/types.h"
 
+struct SearchControl;
 struct Worker;
 
 // Kind of a stored score, seen from the node that stored it.
@@ -277,7 +278,7 @@ void ClearHash();
 // stops insertions). Both protocol handlers call this, never while a search
 // runs; it holds `busy` while it moves the entries. If the block for a size
 // cannot be had, the size is halved until it can.
-void ResizeHash(int megabytes);
+void ResizeHash(SearchControl& control, int megabytes);
 // The size ResizeHash makes of a request.
 int HashMegabytes(int requested);
 // Makes room for at least `entries` entries. False, with the table as it

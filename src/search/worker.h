@@ -12,11 +12,16 @@
 #include "core/position.h"
 #include "eval/pawn_cache.h"
 #include "movegen/movegen.h"
+#include "search/clock.h"
 #include "search/tables.h"
 
 class SearchListener;
 
 struct Worker {
+  explicit Worker(SearchShared& searchShared) : shared(searchShared) {}
+  // The limits, the clock and the control flags of the engine that made the
+  // worker, which outlives it.
+  SearchShared& shared;
   Position pos;
   PawnCache pawnCache;
   PvRow pvTable[PV_ROWS];

@@ -28,10 +28,10 @@ TEST(ConsistencyTest, KingEntryTakenInBrokenSetUps) {
       // Black's king left in check with White to move.
       {"4k3/4Q3/8/8/8/8/8/4K3 w - - 0 1", "e7e8"},
   };
-  NewGame(w, pos);
+  NewGame(testEngine, w, pos);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     const Move move = HandMove(c.capture, MOVE_CAPTURE);
     ASSERT_NE(MoveIndex(move), 0u);
     MakeMove(pos, move);
@@ -43,8 +43,8 @@ TEST(ConsistencyTest, KingEntryTakenInBrokenSetUps) {
 }
 
 TEST(ConsistencyTest, KingEntryOnAnotherLinkedEntryIsReported) {
-  NewGame(w, pos);
-  ASSERT_TRUE(SetupPosition(pos, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
+  NewGame(testEngine, w, pos);
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
   pos.kingIter[WHITE].index = static_cast<uint8_t>(pos.pieceLists[WHITE].First());  // the queen
   std::string why;
   EXPECT_FALSE(PositionIsConsistent(pos, &why));
@@ -55,8 +55,8 @@ TEST(ConsistencyTest, KingEntryOnAnotherLinkedEntryIsReported) {
 // A capture finds its victim's entry through squareEntry: naming another
 // entry there, or one on a piece beyond the list's capacity, is reported.
 TEST(ConsistencyTest, SquareEntryAstrayIsReported) {
-  NewGame(w, pos);
-  ASSERT_TRUE(SetupPosition(pos, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
+  NewGame(testEngine, w, pos);
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
   const Square a1 = MakeSquare(0, 0);
   std::string why;
   ASSERT_TRUE(PositionIsConsistent(pos, &why)) << why;
@@ -82,8 +82,8 @@ TEST(ConsistencyTest, OccupancyAstrayIsReported) {
       {BLACK, "a1", "black occupancy disagrees with the board"},  // White's piece
       {BLACK, "e8", "black occupancy disagrees with the board"},  // the black king's
   };
-  NewGame(w, pos);
-  ASSERT_TRUE(SetupPosition(pos, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
+  NewGame(testEngine, w, pos);
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.square);
     const Square sq = MakeSquare(c.square[0] - 'a', c.square[1] - '1');

@@ -29,8 +29,8 @@ TEST(Draw, DeadMaterialAndTheFiftyMoveCount) {
   };
   for (const MaterialCase& c : cases) {
     SCOPED_TRACE(c.fen);
-    NewGame(w, pos);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    NewGame(testEngine, w, pos);
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     EXPECT_EQ(IsDraw(pos), c.draw);
   }
 }
@@ -40,8 +40,8 @@ TEST(Draw, DeadMaterialAndTheFiftyMoveCount) {
 class RepetitionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    NewGame(w, pos);
-    ASSERT_TRUE(SetupPosition(pos, "8/8/8/4k3/8/8/8/3QK3 w - - 0 1"));
+    NewGame(testEngine, w, pos);
+    ASSERT_TRUE(SetupPosition(testEngine, pos, "8/8/8/4k3/8/8/8/3QK3 w - - 0 1"));
   }
   void Play(uint64_t newKey) {
     pos.ply++;

@@ -20,7 +20,7 @@ TEST(FenGarbage, NeverBreaksThePosition) {
       "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
       "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 b - e3 99 50"};
   std::mt19937 rng(12345);
-  NewGame(w, pos);
+  NewGame(testEngine, w, pos);
   for (int round = 0; round < 20000; round++) {
     std::string text;
     if (round % 2 == 0) {
@@ -38,7 +38,7 @@ TEST(FenGarbage, NeverBreaksThePosition) {
       }
     }
     const std::string before = FenString(pos);
-    bool accepted = SetupPosition(pos, text.c_str());
+    bool accepted = SetupPosition(testEngine, pos, text.c_str());
     std::string why;
     ASSERT_TRUE(PositionIsConsistent(pos, &why)) << '"' << text << "\": " << why;
     if (!accepted) {

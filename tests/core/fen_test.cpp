@@ -28,7 +28,7 @@ std::string ListSquares(int colour) {
 
 class FenTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(w, pos); }
+  void SetUp() override { NewGame(testEngine, w, pos); }
 };
 
 TEST_F(FenTest, NewGameBuildsTheInitialPosition) {
@@ -51,7 +51,7 @@ TEST_F(FenTest, NewGameBuildsTheInitialPosition) {
 
 TEST_F(FenTest, InitialFenMatchesNewGameButListsInScanOrder) {
   uint64_t key = pos.hashKey;
-  ASSERT_TRUE(SetupPosition(pos, START_FEN));
+  ASSERT_TRUE(SetupPosition(testEngine, pos, START_FEN));
   EXPECT_EQ(pos.hashKey, key);
   EXPECT_EQ(FenString(pos), START_FEN);
   EXPECT_EQ(ListSquares(WHITE), "a2 b2 c2 d2 e2 f2 g2 h2 b1 c1 f1 g1 a1 h1 d1 e1");
@@ -61,7 +61,7 @@ TEST_F(FenTest, InitialFenMatchesNewGameButListsInScanOrder) {
 
 TEST_F(FenTest, SortKeepsScanOrderAmongEqualValues) {
   // Rook, knight, bishop, queen, king, bishop, knight, rook in scan order.
-  ASSERT_TRUE(SetupPosition(pos, "8/8/8/8/8/8/8/RNBQKBNR w - - 0 1"));
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "8/8/8/8/8/8/8/RNBQKBNR w - - 0 1"));
   EXPECT_EQ(ListSquares(WHITE), "b1 c1 f1 g1 a1 h1 d1 e1");
 }
 
@@ -105,7 +105,7 @@ TEST_F(FenTest, ReadsCastlingEnPassantAndClockFields) {
   };
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     EXPECT_EQ(pos.stateStack[0].castling, c.castling);
     EXPECT_EQ(pos.stateStack[0].epFile, c.epFile);
     EXPECT_EQ(pos.reversibleMoves, c.reversible);
@@ -117,15 +117,15 @@ TEST_F(FenTest, ReadsCastlingEnPassantAndClockFields) {
 
 TEST_F(FenTest, BoardFieldOddities) {
   // A digit may run past the h-file; the next character starts the next rank.
-  ASSERT_TRUE(SetupPosition(pos, "k8K7/8/8/8/8/8/8 w - - 0 1"));
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "k8K7/8/8/8/8/8/8 w - - 0 1"));
   EXPECT_EQ(FenString(pos), "k7/K7/8/8/8/8/8/8 w - - 0 1");
   // A complete rank needs no '/', and '/' only goes back to the a-file.
-  ASSERT_TRUE(SetupPosition(pos, "8888888/8 w - - 0 1"));
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "8888888/8 w - - 0 1"));
   EXPECT_EQ(pos.material.pieces[WHITE] + pos.material.pieces[BLACK], 0);
 }
 
 TEST_F(FenTest, RejectedTextsLeaveThePositionAsItWas) {
-  ASSERT_TRUE(SetupPosition(pos, "4k3/8/8/8/3pP3/8/8/4K3 b - e3 12 40"));
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "4k3/8/8/8/3pP3/8/8/4K3 b - e3 12 40"));
   const std::string before = FenString(pos);
   const uint64_t key = pos.hashKey;
   const char* rejected[] = {
@@ -145,7 +145,7 @@ TEST_F(FenTest, RejectedTextsLeaveThePositionAsItWas) {
   };
   for (const char* text : rejected) {
     SCOPED_TRACE(text);
-    EXPECT_FALSE(SetupPosition(pos, text));
+    EXPECT_FALSE(SetupPosition(testEngine, pos, text));
     EXPECT_EQ(FenString(pos), before);
     EXPECT_EQ(pos.hashKey, key);
     EXPECT_EQ(pos.stateStack[0].epFile, 5);
@@ -155,11 +155,12 @@ TEST_F(FenTest, RejectedTextsLeaveThePositionAsItWas) {
 }
 
 TEST_F(FenTest, EmptyBoardAndCrowdedBoardsAreAccepted) {
-  ASSERT_TRUE(SetupPosition(pos, "8/8/8/8/8/8/8/8 w - - 0 1"));
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "8/8/8/8/8/8/8/8 w - - 0 1"));
   EXPECT_EQ(pos.pieceLists[WHITE].count, 0);
   EXPECT_EQ(pos.kingIter[WHITE].index, 0);
   // 40 white pieces: the list holds 32, the tallies and the board all 40.
-  ASSERT_TRUE(SetupPosition(pos, "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/8/8/k6K w - - 0 1"));
+  ASSERT_TRUE(SetupPosition(testEngine, pos,
+                            "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/8/8/k6K w - - 0 1"));
   EXPECT_EQ(pos.pieceLists[WHITE].count, 32);
   EXPECT_EQ(pos.material.pieces[WHITE], 41);
   std::string why;

@@ -28,9 +28,9 @@ TEST(TakeBackGameMoves, RestoresEachEarlierPositionExactly) {
       {"r3k2r/P7/8/8/8/8/8/R3K2R w KQkq - 3 40", {"e1g1", "e8c8", "a7a8q", "c8d7", "a8d8", "d7d8"}},
   };
   for (const Case& c : cases) {
-    NewGame(w, pos);
+    NewGame(testEngine, w, pos);
     if (c.fen) {
-      ASSERT_TRUE(SetupPosition(pos, c.fen));
+      ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     }
     std::vector<PositionSnapshot> before(c.moves.size());
     std::vector<int16_t> opening, endgame;
@@ -41,42 +41,43 @@ TEST(TakeBackGameMoves, RestoresEachEarlierPositionExactly) {
       SavePosition(pos, before[i]);
       opening.push_back(pos.valOpn);
       endgame.push_back(pos.valEnd);
-      ASSERT_TRUE(ParseMoveText(pos, c.moves[i])) << c.moves[i];
+      ASSERT_TRUE(ParseMoveText(testEngine, pos, c.moves[i])) << c.moves[i];
     }
     for (size_t i = c.moves.size(); i-- > 0;) {
       SCOPED_TRACE(c.moves[i]);
-      ASSERT_EQ(TakeBackGameMoves(pos, 1), 1);
+      ASSERT_EQ(testEngine.record.TakeBack(pos, 1), 1);
       EXPECT_TRUE(PositionIs(before[i]));
       EXPECT_EQ(pos.valOpn, opening[i]);
       EXPECT_EQ(pos.valEnd, endgame[i]);
     }
-    EXPECT_EQ(TakeBackGameMoves(pos, 2), 0);  // nothing left: nothing happens
+    EXPECT_EQ(testEngine.record.TakeBack(pos, 2), 0);  // nothing left: nothing happens
   }
 }
 
 TEST(TakeBackGameMoves, ARepetitionTakenBackIsNoLongerOne) {
-  NewGame(w, pos);
-  for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"}) ASSERT_TRUE(ParseMoveText(pos, move));
-  ASSERT_TRUE(ParseMoveText(pos, "g1f3"));
+  NewGame(testEngine, w, pos);
+  for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"})
+    ASSERT_TRUE(ParseMoveText(testEngine, pos, move));
+  ASSERT_TRUE(ParseMoveText(testEngine, pos, "g1f3"));
   EXPECT_TRUE(IsRepetition(pos));
-  EXPECT_EQ(TakeBackGameMoves(pos, 1), 1);
-  ASSERT_TRUE(ParseMoveText(pos, "b1c3"));
+  EXPECT_EQ(testEngine.record.TakeBack(pos, 1), 1);
+  ASSERT_TRUE(ParseMoveText(testEngine, pos, "b1c3"));
   EXPECT_FALSE(IsRepetition(pos));
   EXPECT_EQ(pos.gameMoves, 5);
 }
 
 TEST(TakeBackGameMoves, ASetUpOrANewGameStartsAFreshRecord) {
-  NewGame(w, pos);
-  ASSERT_TRUE(ParseMoveText(pos, "e2e4"));
-  ASSERT_TRUE(SetupPosition(pos, "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"));
-  EXPECT_EQ(TakeBackGameMoves(pos, 1), 0);
-  ASSERT_TRUE(ParseMoveText(pos, "e2e4"));
-  NewGame(w, pos);
-  EXPECT_EQ(TakeBackGameMoves(pos, 1), 0);
+  NewGame(testEngine, w, pos);
+  ASSERT_TRUE(ParseMoveText(testEngine, pos, "e2e4"));
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"));
+  EXPECT_EQ(testEngine.record.TakeBack(pos, 1), 0);
+  ASSERT_TRUE(ParseMoveText(testEngine, pos, "e2e4"));
+  NewGame(testEngine, w, pos);
+  EXPECT_EQ(testEngine.record.TakeBack(pos, 1), 0);
   // A rejected set-up keeps the game, and its record with it.
-  ASSERT_TRUE(ParseMoveText(pos, "e2e4"));
-  EXPECT_FALSE(SetupPosition(pos, "not a position"));
-  EXPECT_EQ(TakeBackGameMoves(pos, 1), 1);
+  ASSERT_TRUE(ParseMoveText(testEngine, pos, "e2e4"));
+  EXPECT_FALSE(SetupPosition(testEngine, pos, "not a position"));
+  EXPECT_EQ(testEngine.record.TakeBack(pos, 1), 1);
 }
 
 }  // namespace

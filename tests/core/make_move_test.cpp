@@ -70,7 +70,7 @@ std::string Placement() { return FenString(pos).substr(0, FenString(pos).find(' 
 // the position exactly.
 class MakeMoveTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(w, pos); }
+  void SetUp() override { NewGame(testEngine, w, pos); }
 
   // whole = false for kingless positions whose king entry may have been
   // captured: the consistency check then rightly complains about that.
@@ -162,7 +162,7 @@ TEST_F(MakeMoveTest, SingleMovesAndTheirTakeBacks) {
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     Play(c.move, c.flags);
     EXPECT_EQ(Placement(), c.placement);
     EXPECT_EQ(pos.stateStack[pos.ply].castling, c.castling);
@@ -180,7 +180,7 @@ TEST_F(MakeMoveTest, KeyAfterE2E4) {
 }
 
 TEST_F(MakeMoveTest, PromotedEntryStandsJustBeforeTheKing) {
-  ASSERT_TRUE(SetupPosition(pos, "r3k3/1P6/8/8/8/8/8/R2QK3 w - - 0 1"));
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "r3k3/1P6/8/8/8/8/8/R2QK3 w - - 0 1"));
   const int pawn = MoveIndex(HandMove("b7a8", 0));
   Play("b7a8", CAP | PROMO_KNIGHT);
   const PieceList& white = pos.pieceLists[WHITE];
@@ -244,7 +244,7 @@ TEST_F(MakeMoveTest, PiecesBeyondTheListsCapacity) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     ASSERT_EQ(pos.pieceLists[BLACK].used, PieceList::MAX_PIECES);
     Play(c.move, c.flags);
     if (c.flags & MOVE_CAPTURE) {
@@ -274,7 +274,7 @@ TEST_F(MakeMoveTest, PromotionsWithoutAKing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     bool kingEntryTaken = false;
     for (const char* text : c.moves) {
       const std::string move(text, 4);
@@ -302,7 +302,7 @@ TEST_F(MakeMoveTest, NullMoveAndItsTakeBack) {
                         "4k3/8/8/8/3pP3/8/8/4K3 b - e3 6 1"};
   for (const char* fen : fens) {
     SCOPED_TRACE(fen);
-    ASSERT_TRUE(SetupPosition(pos, fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, fen));
     PositionSnapshot before;
     SavePosition(pos, before);
     const uint16_t reversible = pos.reversibleMoves;

@@ -50,7 +50,7 @@ std::string MirrorFen(const std::string& fen) {
 
 class EvalTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(w, pos); }
+  void SetUp() override { NewGame(testEngine, w, pos); }
   void TearDown() override { pos.ply = 0; }
 };
 
@@ -90,7 +90,7 @@ TEST_F(EvalTest, ValuesFollowFromTheTerms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     int16_t opn = pos.valOpn, end = pos.valEnd;
     EXPECT_EQ(Eval(pos, w.pawnCache), c.eval);
     // The terms are added to the running sums for the moment only.
@@ -119,7 +119,7 @@ TEST_F(EvalTest, FiftyMoveCounterScalesTowardsZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     int16_t opn = pos.valOpn, end = pos.valEnd;
     EXPECT_EQ(Eval(pos, w.pawnCache), c.eval);
     EXPECT_EQ(pos.valOpn, opn);
@@ -130,7 +130,7 @@ TEST_F(EvalTest, FiftyMoveCounterScalesTowardsZero) {
 // Reversible moves made inside the search (clock not above the ply) are
 // left to the repetition test and do not scale.
 TEST_F(EvalTest, FiftyMoveScalingOnlyForRunsFromBeforeTheRoot) {
-  ASSERT_TRUE(SetupPosition(pos, "4k3/8/8/8/8/8/8/R3K3 w - - 50 1"));
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "4k3/8/8/8/8/8/8/R3K3 w - - 50 1"));
   for (int p : {49, 50}) pos.stateStack[p] = pos.stateStack[0];
   pos.ply = 50;
   EXPECT_EQ(Eval(pos, w.pawnCache), -600);
@@ -161,12 +161,12 @@ TEST_F(EvalTest, ColourMirroredPositionsScoreAlike) {
   };
   for (const char* fen : fens) {
     SCOPED_TRACE(fen);
-    ASSERT_TRUE(SetupPosition(pos, fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, fen));
     int16_t opn = pos.valOpn, end = pos.valEnd;
     int score = Eval(pos, w.pawnCache);
     std::string mirrored = MirrorFen(fen);
     SCOPED_TRACE(mirrored);
-    ASSERT_TRUE(SetupPosition(pos, mirrored.c_str()));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, mirrored.c_str()));
     EXPECT_EQ(pos.valOpn, -opn);
     EXPECT_EQ(pos.valEnd, -end);
     EXPECT_EQ(Eval(pos, w.pawnCache), score);
@@ -191,7 +191,7 @@ TEST_F(EvalTest, BrokenSetUpsStayInsideTheTables) {
   };
   for (const char* fen : fens) {
     SCOPED_TRACE(fen);
-    ASSERT_TRUE(SetupPosition(pos, fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, fen));
     // The list sentinel's square means nothing; it must not pass for a king.
     pos.pieceLists[BLACK].square[0] = pos.pieceLists[WHITE].square[0] = 0xFF;
     int16_t opn = pos.valOpn, end = pos.valEnd;
@@ -201,7 +201,7 @@ TEST_F(EvalTest, BrokenSetUpsStayInsideTheTables) {
     for (int side = 0; side < 2; side++)
       for (int file = -1; file <= 8; file++) IsPassedFile(pos, file, side);
   }
-  ASSERT_TRUE(SetupPosition(pos, "8/8/8/8/8/8/8/8 w - - 0 1"));
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "8/8/8/8/8/8/8/8 w - - 0 1"));
   EXPECT_EQ(Eval(pos, w.pawnCache), 0);
 }
 

@@ -18,7 +18,7 @@ constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w
 
 class PsqTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(w, pos); }
+  void SetUp() override { NewGame(testEngine, w, pos); }
 };
 
 // Sums worked out by hand from the tables (a black piece reads its row
@@ -40,7 +40,7 @@ TEST_F(PsqTest, SumsFromScratch) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     EXPECT_EQ(pos.valOpn, c.opening);
     EXPECT_EQ(pos.valEnd, c.endgame);
   }
@@ -68,7 +68,7 @@ TEST_F(PsqTest, FastUpdateOfOneMove) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     const int16_t opening = pos.valOpn, endgame = pos.valEnd;
     const Move move = HandMove(c.move, c.flags);
     ASSERT_NE(MoveIndex(move), 0);

@@ -31,7 +31,7 @@ Delta TermDelta(Term term, int colour) {
 
 class TermTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(w, pos); }
+  void SetUp() override { NewGame(testEngine, w, pos); }
 };
 
 struct TermCase {
@@ -42,7 +42,7 @@ struct TermCase {
 
 void ExpectTerm(Term term, const TermCase& c) {
   SCOPED_TRACE(c.fen);
-  ASSERT_TRUE(SetupPosition(pos, c.fen));
+  ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
   Delta d = TermDelta(term, c.colour);
   int sign = c.colour == WHITE ? 1 : -1;
   EXPECT_EQ(d.opn, sign * c.opn);
@@ -112,7 +112,7 @@ TEST_F(TermTest, KingShelterGradesTheSquaresInFront) {
   };
   for (const ShelterCase& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     EXPECT_EQ(KingShelter(pos, c.colour), c.shelter);
   }
 }
@@ -190,7 +190,7 @@ TEST_F(TermTest, IsPassedFileLooksOnlyInFrontOnThreeFiles) {
   };
   for (const PassedCase& c : cases) {
     SCOPED_TRACE(c.fen);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     EXPECT_EQ(IsPassedFile(pos, c.file, c.side), c.passed) << "file " << c.file;
   }
 }

@@ -46,7 +46,7 @@ namespace {
 
 // The engine the inputs drive, reporting as the program does.
 Engine engine;
-ProtocolReport report;
+ProtocolReport report(engine.shared);
 Position& pos = engine.game;
 Worker& w = engine.MainWorker();
 const bool reportInstalled = (w.listener = &report, true);
@@ -135,7 +135,8 @@ std::string Joined(const std::vector<std::string>& words) {
 }
 
 bool SearchIsBounded() {
-  return maxSearchDepth <= FUZZ_MAX_DEPTH || (maxNodes != 0 && maxNodes <= FUZZ_MAX_NODES);
+  return engine.shared.limits.maxSearchDepth <= FUZZ_MAX_DEPTH ||
+         (engine.shared.limits.maxNodes != 0 && engine.shared.limits.maxNodes <= FUZZ_MAX_NODES);
 }
 
 // A UCI go names its own limits, and clock words lift the depth limit: depth
@@ -164,12 +165,12 @@ std::string BoundUciGo(const std::string& rest) {
     if (word == "nodes" && (n == 0 || n > FUZZ_MAX_NODES)) value = std::to_string(FUZZ_MAX_NODES);
   }
   // Reading the words twice leaves the settings as reading them once does.
-  ReadUciGo(pos, " " + Joined(words));
+  ReadUciGo(engine, pos, " " + Joined(words));
   if (endless == std::string::npos) endless = words.size();
   const auto insert = [&](const char* word, int value) {
     words.insert(words.begin() + static_cast<long>(endless), {word, std::to_string(value)});
     endless += 2;
-    ReadUciGo(pos, " " + Joined(words));
+    ReadUciGo(engine, pos, " " + Joined(words));
   };
   if (!SearchIsBounded()) insert("depth", FUZZ_MAX_DEPTH);
   if (!SearchIsBounded()) {
@@ -179,7 +180,8 @@ std::string BoundUciGo(const std::string& rest) {
   }
   // Clock, depth and movetime words clear the node limit, so the cap goes
   // last among the words read.
-  if (maxNodes == 0 || maxNodes > FUZZ_SEARCH_NODES) insert("nodes", FUZZ_SEARCH_NODES);
+  if (engine.shared.limits.maxNodes == 0 || engine.shared.limits.maxNodes > FUZZ_SEARCH_NODES)
+    insert("nodes", FUZZ_SEARCH_NODES);
   return "go " + Joined(words);
 }
 
@@ -203,14 +205,16 @@ bool BoundLine(const std::string& raw, std::string& line) {
         words[2] == "value" && ReadInt(words[3]) > FUZZ_MAX_HASH_MEGABYTES)
       line = "setoption name Hash value " + std::to_string(FUZZ_MAX_HASH_MEGABYTES);
   }
-  if (word == "go" && uci && !busy) line = BoundUciGo(rest);
+  if (word == "go" && uci && !engine.shared.control.busy) line = BoundUciGo(rest);
   return true;
 }
 
 // Between lines the limits a later search would use stay small.
 void BoundLimits() {
-  if (maxSearchDepth > FUZZ_MAX_DEPTH) maxSearchDepth = FUZZ_MAX_DEPTH;
-  if (maxNodes == 0 || maxNodes > FUZZ_SEARCH_NODES) maxNodes = FUZZ_SEARCH_NODES;
+  if (engine.shared.limits.maxSearchDepth > FUZZ_MAX_DEPTH)
+    engine.shared.limits.maxSearchDepth = FUZZ_MAX_DEPTH;
+  if (engine.shared.limits.maxNodes == 0 || engine.shared.limits.maxNodes > FUZZ_SEARCH_NODES)
+    engine.shared.limits.maxNodes = FUZZ_SEARCH_NODES;
 }
 
 // ---- Checks.
@@ -218,8 +222,10 @@ void BoundLimits() {
 bool HasLegalMove() {
   int king = KingSquareOf(pos, pos.wtm);
   bool inCheck = king != NO_KING_SQUARE && Attacked(pos, king, 1 - pos.wtm);
-  // A worker of its own: the engine's may still be handing its search back.
-  static Worker* const probe = new Worker;
+  // A worker of its own, on limits and flags of its own: the engine's may
+  // still be handing its search back.
+  static SearchShared* const probeShared = new SearchShared;
+  static Worker* const probe = new Worker(*probeShared);
   probe->pos = pos;
   probe->rootCount = 0;
   PrepareRootMoves(*probe, inCheck);
@@ -239,9 +245,9 @@ void CheckBestMove(const std::string& report, const std::string& line) {
   PositionSnapshot before;
   SavePosition(pos, before);
   const int16_t opn = pos.valOpn, end = pos.valEnd;
-  bool bestLegal = ParseMoveText(pos, best.c_str());
-  bool ponderLegal = ponderWord.empty() ||
-                     (bestLegal && ponderWord == "ponder" && ParseMoveText(pos, ponder.c_str()));
+  bool bestLegal = ParseMoveText(engine, pos, best.c_str());
+  bool ponderLegal = ponderWord.empty() || (bestLegal && ponderWord == "ponder" &&
+                                            ParseMoveText(engine, pos, ponder.c_str()));
   RestorePosition(pos, before);
   pos.valOpn = opn;
   pos.valEnd = end;
@@ -278,7 +284,11 @@ std::atomic<bool> searchSleeping{false};
 std::thread::id mainThread;  // libFuzzer's, which runs the lines
 
 // The condition of that wait.
-bool SearchWaits() { return busy && (infinite || ponderOn) && !guiReleased && !silentStop; }
+bool SearchWaits() {
+  return engine.shared.control.busy &&
+         (engine.shared.control.infinite || engine.shared.control.ponderOn) &&
+         !engine.shared.control.guiReleased && !engine.shared.control.silentStop;
+}
 
 // After a line: the search it started, or the one it left running, goes on
 // until it ends or only waits (its iterations done), as it would between a
@@ -289,8 +299,8 @@ void Settle(const std::string& line, bool mayWait);
 
 // Joins a search that has ended or is ending, then checks what it left.
 void FinishSearch(const std::string& line) {
-  if (searchThread.joinable()) searchThread.join();
-  if (busy) Fail("still busy after the search ended", line);
+  if (engine.session.searchThread.joinable()) engine.session.searchThread.join();
+  if (engine.shared.control.busy) Fail("still busy after the search ended", line);
   CheckOutput(line);
   CheckPosition(line);
   BoundLimits();
@@ -302,20 +312,20 @@ void ResetEngine() {
   // The start-up tables, once, as main builds them.
   static const bool tablesBuilt = (InitEngineTables(), true);
   (void)tablesBuilt;
-  quit = false;
+  engine.session.quit = false;
   uci = false;
   xboard = false;
-  forceMode = false;
-  session.analyzing = false;
-  session.ponderEnabled = false;
-  infinite = false;
-  ponderOn = false;
-  stop = false;
-  silentStop = false;
+  engine.session.forceMode = false;
+  engine.session.analyzing = false;
+  engine.session.ponderEnabled = false;
+  engine.shared.control.infinite = false;
+  engine.shared.control.ponderOn = false;
+  engine.shared.control.stop = false;
+  engine.shared.control.silentStop = false;
   (void)reportInstalled;
-  NewGame(w, pos);
-  SetClockDefaults();
-  ResizeHash(MIN_HASH_MEGABYTES);
+  NewGame(engine, w, pos);
+  engine.shared.SetClockDefaults();
+  ResizeHash(engine.shared.control, MIN_HASH_MEGABYTES);
   BoundLimits();
   output = Output{};
 }
@@ -343,13 +353,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   std::string raw, line;
   int costly = 0;
-  while (!quit && costly < FUZZ_COSTLY_LINES && std::getline(in, raw)) {
+  while (!engine.session.quit && costly < FUZZ_COSTLY_LINES && std::getline(in, raw)) {
     if (!BoundLine(raw, line)) continue;
     std::string word, rest;
     Tokenize(line, word, rest);
     if (word == "perft") costly++;
     if (echo) std::fprintf(stderr, "> %s\n", line.c_str());
-    if (busy) {
+    if (engine.shared.control.busy) {
       // A line while an endless search waits: whatever it is, the search
       // either goes on waiting, is on its way out, or has given way to
       // another.
@@ -363,7 +373,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool uciGo = word == "go" && uci;
     searchSleeping = false;
     RunLine(engine, line);
-    if (!searchThread.joinable()) {
+    if (!engine.session.searchThread.joinable()) {
       FinishSearch(line);
       continue;
     }
@@ -372,7 +382,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The end of the input, as the main loop meets it: an endless search is
   // stopped and reports.
-  EndOfInput();
+  EndOfInput(engine);
   FinishSearch("(end of input)");
   return 0;
 }
@@ -380,12 +390,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 namespace {
 
 void Settle(const std::string& line, bool mayWait) {
-  while (searchThread.joinable() && busy && !SearchWaits()) std::this_thread::yield();
+  while (engine.session.searchThread.joinable() && engine.shared.control.busy && !SearchWaits())
+    std::this_thread::yield();
   if (!SearchWaits()) {
     FinishSearch(line);
     return;
   }
-  if (!mayWait && !session.analyzing && !session.pondering)
+  if (!mayWait && !engine.session.analyzing && !engine.session.pondering)
     Fail("endless search nobody asked for", line);
   while (!searchSleeping) std::this_thread::yield();
 }

@@ -54,7 +54,7 @@ bool AttackedByScan(int target, int side) {
 
 class AttacksTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(w, pos); }
+  void SetUp() override { NewGame(testEngine, w, pos); }
 };
 
 TEST_F(AttacksTest, DifferenceTablesMatchTheGeometryOfEverySquarePair) {

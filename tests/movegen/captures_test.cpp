@@ -62,7 +62,7 @@ class CapturesWalkTest : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(CapturesWalkTest, TheFullListsCapturesInItsOrder) {
   const PerftCase& c = PerftSuite()[GetParam()];
-  NewGame(w, pos);
+  NewGame(testEngine, w, pos);
   SetFen(c.fen);
   EXPECT_EQ(Walk(DepthWithin(c, WALK_BUDGET), c.name + ":"), "");
 }
@@ -82,7 +82,7 @@ TEST(CapturesCrowdedTest, TheFullListsCapturesInItsOrder) {
       "rrrrk1nn/PPPPPPPP/8/8/8/8/pppppppp/NNRRK1BB w - - 0 1",
   };
   for (const char* fen : crowded) {
-    NewGame(w, pos);
+    NewGame(testEngine, w, pos);
     SetFen(fen);
     EXPECT_EQ(Walk(2, fen), "");
   }

@@ -48,7 +48,7 @@ const CheckCase CASES[] = {
 
 class GivesCheckTest : public ::testing::TestWithParam<CheckCase> {
  protected:
-  void SetUp() override { NewGame(w, pos); }
+  void SetUp() override { NewGame(testEngine, w, pos); }
 };
 
 TEST_P(GivesCheckTest, AgreesWithTheAttackTest) {
@@ -69,7 +69,7 @@ TEST_P(GivesCheckTest, AgreesWithTheAttackTest) {
 INSTANTIATE_TEST_SUITE_P(Moves, GivesCheckTest, ::testing::ValuesIn(CASES));
 
 TEST(EveryPieceListedTest, FalseOnlyWhenAColourOutgrowsItsList) {
-  NewGame(w, pos);
+  NewGame(testEngine, w, pos);
   SetFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   EXPECT_TRUE(EveryPieceListed(pos));
   // 33 white pieces: one more than a list holds.

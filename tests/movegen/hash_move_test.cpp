@@ -17,7 +17,7 @@ constexpr Move LOW_BYTES = 0x00FFFFFF;
 
 class HashMoveTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(w, pos); }
+  void SetUp() override { NewGame(testEngine, w, pos); }
 };
 
 // Every word a table slot could hold (any destination, index up to past the

@@ -15,7 +15,7 @@ namespace {
 
 class LegalityTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(w, pos); }
+  void SetUp() override { NewGame(testEngine, w, pos); }
 };
 
 // Each move is found by its text, made, tested and taken back, as perft and

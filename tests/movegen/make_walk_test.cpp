@@ -92,7 +92,7 @@ class MakeWalkTest : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(MakeWalkTest, EveryStepKeepsThePositionWhole) {
   const PerftCase& c = PerftSuite()[GetParam()];
-  NewGame(w, pos);
+  NewGame(testEngine, w, pos);
   SetFen(c.fen);
   EXPECT_EQ(Walk(DepthWithin(c, WALK_BUDGET), c.name + ":"), "");
 }

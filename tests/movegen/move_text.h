@@ -35,4 +35,6 @@ inline std::string MovesText(const Move* moves, int count) {
 }
 
 // Sets the position or fails the test.
-inline void SetFen(const std::string& fen) { ASSERT_TRUE(SetupPosition(pos, fen.c_str())) << fen; }
+inline void SetFen(const std::string& fen) {
+  ASSERT_TRUE(SetupPosition(testEngine, pos, fen.c_str())) << fen;
+}

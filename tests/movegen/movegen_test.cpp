@@ -14,7 +14,7 @@ namespace {
 
 class MovegenTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(w, pos); }
+  void SetUp() override { NewGame(testEngine, w, pos); }
 
   std::string All() {
     count = GenerateMoves(pos, list);

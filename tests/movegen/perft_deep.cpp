@@ -18,7 +18,7 @@ TEST_P(PerftDeepTest, EveryCountMatches) {
   GTEST_SKIP() << "deep counts run in Release builds only";
 #endif
   const PerftCase& c = PerftSuite()[GetParam()];
-  NewGame(w, pos);
+  NewGame(testEngine, w, pos);
   SetFen(c.fen);
   for (size_t depth = 1; depth <= c.counts.size(); depth++) {
     w.nodes = 0;

@@ -44,7 +44,7 @@ class PerftSuiteTest : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(PerftSuiteTest, CountsMatchAndThePositionIsLeftAsItWas) {
   const PerftCase& c = PerftSuite()[GetParam()];
-  NewGame(w, pos);
+  NewGame(testEngine, w, pos);
   SetFen(c.fen);
   PositionSnapshot before;
   SaveBeforePerft(before);
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Suite, PerftSuiteTest, ::testing::Range<size_t>(0, Perf
 
 class PerftTest : public ::testing::Test {
  protected:
-  void SetUp() override { NewGame(w, pos); }
+  void SetUp() override { NewGame(testEngine, w, pos); }
 };
 
 TEST_F(PerftTest, DepthZeroOrLessCountsNothing) {
@@ -74,7 +74,7 @@ TEST_F(PerftTest, DepthZeroOrLessCountsNothing) {
 // the levels that would pass it count nothing instead of writing past it.
 TEST_F(PerftTest, StopsAtTheTopOfTheStateStack) {
   for (int top : {STATE_PLY_MAX - 2, STATE_PLY_MAX - 1, STATE_PLY_MAX}) {
-    NewGame(w, pos);
+    NewGame(testEngine, w, pos);
     pos.stateStack[top] = pos.stateStack[0];
     pos.keyHistory[KEY_HISTORY_PLY0 + top] = pos.keyHistory[KEY_HISTORY_PLY0];
     pos.ply = top;
@@ -87,7 +87,7 @@ TEST_F(PerftTest, StopsAtTheTopOfTheStateStack) {
     EXPECT_EQ(Count(STATE_PLY_MAX + 10), 0u) << "ply " << top;
     EXPECT_EQ(PositionDifference(before), "") << "ply " << top;
   }
-  NewGame(w, pos);
+  NewGame(testEngine, w, pos);
 }
 
 // No king for one side or both: that side is never in check, nothing reads
@@ -158,21 +158,21 @@ TEST_F(PerftTest, CommandCountsAndResetsTheDepthLimit) {
   };
   testEngine.game = pos;
   for (const Case& c : cases) {
-    maxSearchDepth = 5;
+    testEngine.shared.limits.maxSearchDepth = 5;
     ::testing::internal::CaptureStdout();
     CmdPerft(testEngine, c.text);
     const std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(printed.find("nodes = " + std::to_string(c.count) + "\n"), std::string::npos)
         << "perft" << c.text << ": " << printed;
-    EXPECT_EQ(maxSearchDepth, DEFAULT_MAX_DEPTH) << "perft" << c.text;
+    EXPECT_EQ(testEngine.shared.limits.maxSearchDepth, DEFAULT_MAX_DEPTH) << "perft" << c.text;
   }
 }
 
 TEST_F(PerftTest, CommandIsIgnoredDuringASearch) {
-  busy = true;
+  testEngine.shared.control.busy = true;
   ::testing::internal::CaptureStdout();
   CmdPerft(testEngine, " 2");
-  busy = false;
+  testEngine.shared.control.busy = false;
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 

@@ -75,12 +75,12 @@ const SeeCase SEE_CASES[] = {
 
 class SeeTest : public ::testing::TestWithParam<SeeCase> {
  protected:
-  void SetUp() override { NewGame(w, pos); }
+  void SetUp() override { NewGame(testEngine, w, pos); }
 };
 
 TEST_P(SeeTest, ValueAndPositionRestored) {
   const SeeCase& c = GetParam();
-  ASSERT_TRUE(SetupPosition(pos, c.fen)) << c.fen;
+  ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen)) << c.fen;
   PositionSnapshot before;
   SavePosition(pos, before);
   const Move move = ListedMove(c.move, c.flags);
@@ -91,10 +91,10 @@ TEST_P(SeeTest, ValueAndPositionRestored) {
 INSTANTIATE_TEST_SUITE_P(Exchanges, SeeTest, ::testing::ValuesIn(SEE_CASES));
 
 TEST(LeastValuableAttacker, PawnFirstThenListOrder) {
-  NewGame(w, pos);
+  NewGame(testEngine, w, pos);
   // Black to move, so White's attackers of d5 are asked for: the pawn on c4
   // before the knight, the knight before the rook and queen.
-  ASSERT_TRUE(SetupPosition(pos, "4k3/8/8/3p4/2P5/4N3/8/Q2RK3 b - - 0 1"));
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "4k3/8/8/3p4/2P5/4N3/8/Q2RK3 b - - 0 1"));
   const PieceList& white = pos.pieceLists[WHITE];
   const Square d5 = Named("d5");
   int a = LeastValuableAttacker(pos, d5);
@@ -124,8 +124,8 @@ TEST(LeastValuableAttacker, PawnFirstThenListOrder) {
 TEST(LeastValuableAttacker, PromotedPieceComesAfterTheRook) {
   // The new knight goes just before the king in the list, so the rook on
   // a1 is found first for a6, though the knight is worth less.
-  NewGame(w, pos);
-  ASSERT_TRUE(SetupPosition(pos, "4k3/1P6/8/8/8/8/8/R3K3 w - - 0 1"));
+  NewGame(testEngine, w, pos);
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "4k3/1P6/8/8/8/8/8/R3K3 w - - 0 1"));
   const Move promotion = ListedMove("b7b8", PROMO_KNIGHT);
   pos.stateStack[pos.ply].savedValOpn = pos.valOpn;
   pos.stateStack[pos.ply].savedValEnd = pos.valEnd;

@@ -33,23 +33,23 @@ TEST(MemoryCommand, FirstWordIsTheSizeInMegabytes) {
     CmdMemory(testEngine, c.argument);
     EXPECT_EQ(entryLimit, c.entryLimit);
     EXPECT_GE(hashTable.Capacity(), static_cast<size_t>(c.entryLimit));
-    EXPECT_FALSE(busy.load());
+    EXPECT_FALSE(testEngine.shared.control.busy.load());
   }
-  ResizeHash(DEFAULT_HASH_MEGABYTES);
+  ResizeHash(testEngine.shared.control, DEFAULT_HASH_MEGABYTES);
 }
 
 TEST(MemoryCommand, IgnoredWhileBusy) {
-  ResizeHash(2);
+  ResizeHash(testEngine.shared.control, 2);
   size_t capacity = hashTable.Capacity();
-  busy = true;
+  testEngine.shared.control.busy = true;
   CmdMemory(testEngine, " 8");
-  EXPECT_TRUE(busy.load());  // still the search's
-  busy = false;
+  EXPECT_TRUE(testEngine.shared.control.busy.load());  // still the search's
+  testEngine.shared.control.busy = false;
   EXPECT_EQ(entryLimit, 31250);
   EXPECT_EQ(hashTable.Capacity(), capacity);
   CmdMemory(testEngine, " 8");
   EXPECT_EQ(entryLimit, 125000);
-  ResizeHash(DEFAULT_HASH_MEGABYTES);
+  ResizeHash(testEngine.shared.control, DEFAULT_HASH_MEGABYTES);
 }
 
 }  // namespace

@@ -57,14 +57,14 @@ TEST(ParseMoveText, AcceptsExactlyWhatThePrinterWrites) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen ? c.fen : "start") + " " + c.text);
-    NewGame(w, pos);
+    NewGame(testEngine, w, pos);
     if (c.fen) {
-      ASSERT_TRUE(SetupPosition(pos, c.fen));
+      ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     }
     PositionSnapshot before;
     SavePosition(pos, before);
     const std::string fenBefore = FenString(pos);
-    bool played = ParseMoveText(pos, c.text);
+    bool played = ParseMoveText(testEngine, pos, c.text);
     EXPECT_EQ(played, c.after != nullptr);
     if (played) {
       EXPECT_EQ(BoardAndSide(), c.after);
@@ -83,12 +83,12 @@ TEST(ParseMoveText, AcceptsExactlyWhatThePrinterWrites) {
 }
 
 TEST(ParseMoveText, GameMovesShiftTheHistoryDown) {
-  NewGame(w, pos);
+  NewGame(testEngine, w, pos);
   const char* moves[] = {"g1f3", "g8f6", "f3g1", "f6g8", "b1c3", "b8c6"};
   uint64_t keys[7];
   keys[0] = pos.hashKey;
   for (int i = 0; i < 6; i++) {
-    ASSERT_TRUE(ParseMoveText(pos, moves[i])) << moves[i];
+    ASSERT_TRUE(ParseMoveText(testEngine, pos, moves[i])) << moves[i];
     keys[i + 1] = pos.hashKey;
   }
   // Slots -5..0 hold the keys of the six positions before the current one.
@@ -107,8 +107,8 @@ TEST(ParseMoveText, GameMovesShiftTheHistoryDown) {
 }
 
 TEST(MoveToText, WritesPromotionsInLowercase) {
-  NewGame(w, pos);
-  ASSERT_TRUE(SetupPosition(pos, "8/3P4/8/8/8/8/8/k1K5 w - - 0 1"));
+  NewGame(testEngine, w, pos);
+  ASSERT_TRUE(SetupPosition(testEngine, pos, "8/3P4/8/8/8/8/8/k1K5 w - - 0 1"));
   const PieceList& white = pos.pieceLists[WHITE];
   int pawn = white.First();
   char text[MOVE_TEXT_SIZE];

@@ -70,8 +70,8 @@ TEST(PvText, ShortAlgebraicWithDisambiguation) {
   xboard = true;
   for (const SanCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
-    NewGame(w, pos);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    NewGame(testEngine, w, pos);
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     w.pvTable[0].length = 1;
     w.pvTable[0].moves[0] = MoveOf(c.move, c.flags);
     EXPECT_EQ(PvText(pos, w.pvTable[0]), c.text);
@@ -80,7 +80,7 @@ TEST(PvText, ShortAlgebraicWithDisambiguation) {
 }
 
 TEST(PvText, EachMoveInItsOwnPositionAndThePositionKept) {
-  NewGame(w, pos);
+  NewGame(testEngine, w, pos);
   w.pvTable[0].length = 2;
   w.pvTable[0].moves[0] = MoveOf("e2e4");
   uint64_t key = pos.hashKey;
@@ -127,8 +127,8 @@ TEST(PvText, EndsWhereTheLineStopsBeingPlayable) {
   uci = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    NewGame(w, pos);
-    ASSERT_TRUE(SetupPosition(pos, c.fen));
+    NewGame(testEngine, w, pos);
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     const uint64_t key = pos.hashKey;
     // Each move is built in its own position, then the line is taken back.
     int n = 0;
@@ -148,7 +148,7 @@ TEST(PvText, EndsWhereTheLineStopsBeingPlayable) {
 }
 
 TEST(PrintThinkingLine, ColumnsAndUciForm) {
-  NewGame(w, pos);
+  NewGame(testEngine, w, pos);
   w.pvTable[0].length = 2;
   w.pvTable[0].moves[0] = MoveOf("e2e4");
   pos.wtm = BLACK;
@@ -157,21 +157,22 @@ TEST(PrintThinkingLine, ColumnsAndUciForm) {
   w.iterDepth = 5;
   w.nodes = 890;
   // A stopped timer reads the same however slowly the test runs.
-  searchTimer.Start();
-  searchTimer.Stop();
-  searchStart = searchTimer.ElapsedMicros() - 1234000;  // 1234 ms ago
+  testEngine.shared.time.searchTimer.Start();
+  testEngine.shared.time.searchTimer.Stop();
+  testEngine.shared.time.searchStart =
+      testEngine.shared.time.searchTimer.ElapsedMicros() - 1234000;  // 1234 ms ago
   xboard = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine({pos, w.pvTable[0], 34, 5, w.nodes, 0});
+  PrintThinkingLine(testEngine.shared.time, {pos, w.pvTable[0], 34, 5, w.nodes, 0});
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "5   34     123     890          e4 e5 \n");
   uci = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine({pos, w.pvTable[0], 34, 5, w.nodes, 0});
+  PrintThinkingLine(testEngine.shared.time, {pos, w.pvTable[0], 34, 5, w.nodes, 0});
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "info depth 5 score cp 34 time 1234 nodes 890 pv e2e4 e7e5 \n");
   // One of several lines names its number after the depth.
   testing::internal::CaptureStdout();
-  PrintThinkingLine({pos, w.pvTable[0], 34, 5, w.nodes, 2});
+  PrintThinkingLine(testEngine.shared.time, {pos, w.pvTable[0], 34, 5, w.nodes, 2});
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "info depth 5 multipv 2 score cp 34 time 1234 nodes 890 pv e2e4 e7e5 \n");
   uci = false;

@@ -49,23 +49,24 @@ TEST(UciGo, WordsSetTheClockOfTheSideToMove) {
   for (const GoCase& c : cases) {
     SCOPED_TRACE(std::string(c.words) + (c.side == WHITE ? " (white)" : " (black)"));
     // Leftovers of a fixed time per move, which must not bound these.
-    ReadUciGo(pos, " movetime 100");
-    timeReceived = false;
+    ReadUciGo(testEngine, pos, " movetime 100");
+    testEngine.shared.limits.timeReceived = false;
     pos.wtm = c.side;
-    ReadUciGo(pos, c.words);
-    EXPECT_EQ(timeBase, c.timeBase);
-    EXPECT_EQ(timeRemains, c.timeRemains);
-    EXPECT_EQ(timeInc, c.timeInc);
-    EXPECT_EQ(movesPerPeriod, c.movesPerPeriod);
-    EXPECT_EQ(maxNodes, c.maxNodes);
-    EXPECT_EQ(maxSearchDepth, c.maxSearchDepth);
-    EXPECT_EQ(infinite.load(), c.infinite);
-    EXPECT_EQ(ponderOn.load(), c.ponder);
-    EXPECT_EQ(timeReceived.load(), c.received);
+    ReadUciGo(testEngine, pos, c.words);
+    EXPECT_EQ(testEngine.shared.limits.timeBase, c.timeBase);
+    EXPECT_EQ(testEngine.shared.limits.timeRemains, c.timeRemains);
+    EXPECT_EQ(testEngine.shared.limits.timeInc, c.timeInc);
+    EXPECT_EQ(testEngine.shared.limits.movesPerPeriod, c.movesPerPeriod);
+    EXPECT_EQ(testEngine.shared.limits.maxNodes, c.maxNodes);
+    EXPECT_EQ(testEngine.shared.limits.maxSearchDepth, c.maxSearchDepth);
+    EXPECT_EQ(testEngine.shared.control.infinite.load(), c.infinite);
+    EXPECT_EQ(testEngine.shared.control.ponderOn.load(), c.ponder);
+    EXPECT_EQ(testEngine.shared.limits.timeReceived.load(), c.received);
   }
-  infinite = ponderOn = timeReceived = false;
+  testEngine.shared.control.infinite = testEngine.shared.control.ponderOn =
+      testEngine.shared.limits.timeReceived = false;
   pos.wtm = WHITE;
-  SetClockDefaults();
+  testEngine.shared.SetClockDefaults();
 }
 
 TEST(UciSetoption, ExactNamesAndValuesHeldToTheirRange) {
@@ -95,7 +96,7 @@ TEST(UciSetoption, ExactNamesAndValuesHeldToTheirRange) {
     EXPECT_EQ(searchThreads.load(), c.threads) << c.words;
   }
   searchThreads = 1;
-  ResizeHash(DEFAULT_HASH_MEGABYTES);
+  ResizeHash(testEngine.shared.control, DEFAULT_HASH_MEGABYTES);
 }
 
 // A name with a blank in it: every word between "name" and "value". Run in
@@ -116,9 +117,9 @@ TEST(UciSetoption, MoveOverheadIsTheWordsUpToValue) {
   };
   for (const auto& c : cases) {
     CmdSetoption(testEngine, c.words);
-    EXPECT_EQ(moveOverhead, c.overhead) << c.words;
+    EXPECT_EQ(testEngine.shared.limits.moveOverhead, c.overhead) << c.words;
   }
-  moveOverhead = 0;
+  testEngine.shared.limits.moveOverhead = 0;
 }
 
 }  // namespace

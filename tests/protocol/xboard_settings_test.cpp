@@ -35,41 +35,41 @@ TEST(XboardSettings, ClockAndLimitCommands) {
   for (const SettingCase& c : cases) {
     SCOPED_TRACE(c.argument);
     // Values that each command either sets or must leave alone.
-    movesPerPeriod = 5;
-    timeBase = timeRemains = 7 * SEC;
-    timeInc = 3 * SEC;
-    maxNodes = 9;
-    maxSearchDepth = 42;
+    testEngine.shared.limits.movesPerPeriod = 5;
+    testEngine.shared.limits.timeBase = testEngine.shared.limits.timeRemains = 7 * SEC;
+    testEngine.shared.limits.timeInc = 3 * SEC;
+    testEngine.shared.limits.maxNodes = 9;
+    testEngine.shared.limits.maxSearchDepth = 42;
     c.handler(testEngine, c.argument);
-    EXPECT_EQ(movesPerPeriod, c.movesPerPeriod);
-    EXPECT_NEAR(timeBase, c.timeBase, 1);
-    EXPECT_NEAR(timeRemains, c.timeRemains, 1);
-    EXPECT_NEAR(timeInc, c.timeInc, 1);
-    EXPECT_EQ(maxNodes, c.maxNodes);
-    EXPECT_EQ(maxSearchDepth, c.maxSearchDepth);
+    EXPECT_EQ(testEngine.shared.limits.movesPerPeriod, c.movesPerPeriod);
+    EXPECT_NEAR(testEngine.shared.limits.timeBase, c.timeBase, 1);
+    EXPECT_NEAR(testEngine.shared.limits.timeRemains, c.timeRemains, 1);
+    EXPECT_NEAR(testEngine.shared.limits.timeInc, c.timeInc, 1);
+    EXPECT_EQ(testEngine.shared.limits.maxNodes, c.maxNodes);
+    EXPECT_EQ(testEngine.shared.limits.maxSearchDepth, c.maxSearchDepth);
   }
-  SetClockDefaults();
+  testEngine.shared.SetClockDefaults();
 }
 
 TEST(XboardSettings, IgnoredWhileBusy) {
-  SetClockDefaults();
-  busy = true;
+  testEngine.shared.SetClockDefaults();
+  testEngine.shared.control.busy = true;
   CmdLevel(testEngine, " 40 5 0");
   CmdSt(testEngine, " 10");
   CmdSd(testEngine, " 6");
   CmdSn(testEngine, " 1000");
   CmdTime(testEngine, " 6000");
-  busy = false;
-  EXPECT_EQ(movesPerPeriod, 0);
-  EXPECT_EQ(timeBase, 300 * SEC);
-  EXPECT_EQ(timeRemains, 300 * SEC);
-  EXPECT_EQ(maxSearchDepth, 100);
-  EXPECT_EQ(maxNodes, 0);
-  EXPECT_FALSE(timeReceived.load());
+  testEngine.shared.control.busy = false;
+  EXPECT_EQ(testEngine.shared.limits.movesPerPeriod, 0);
+  EXPECT_EQ(testEngine.shared.limits.timeBase, 300 * SEC);
+  EXPECT_EQ(testEngine.shared.limits.timeRemains, 300 * SEC);
+  EXPECT_EQ(testEngine.shared.limits.maxSearchDepth, 100);
+  EXPECT_EQ(testEngine.shared.limits.maxNodes, 0);
+  EXPECT_FALSE(testEngine.shared.limits.timeReceived.load());
   CmdTime(testEngine, " 6000");
-  EXPECT_EQ(timeRemains, 60 * SEC);
-  EXPECT_TRUE(timeReceived.load());
-  SetClockDefaults();
+  EXPECT_EQ(testEngine.shared.limits.timeRemains, 60 * SEC);
+  EXPECT_TRUE(testEngine.shared.limits.timeReceived.load());
+  testEngine.shared.SetClockDefaults();
 }
 
 // xboard's cores and UCI's Threads set one count, held to 1..256; run in

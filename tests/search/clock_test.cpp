@@ -30,10 +30,10 @@ struct AllotCase {
 
 // The clock settings a search starts from.
 void SetClock(int periodMoves, double base, double remains, double increment, int played) {
-  movesPerPeriod = periodMoves;
-  timeBase = base;
-  timeRemains = remains;
-  timeInc = increment;
+  testEngine.shared.limits.movesPerPeriod = periodMoves;
+  testEngine.shared.limits.timeBase = base;
+  testEngine.shared.limits.timeRemains = remains;
+  testEngine.shared.limits.timeInc = increment;
   pos.gameMoves = played;
 }
 
@@ -75,20 +75,20 @@ TEST(TimeAllot, Examples) {
   for (const AllotCase& c : cases) {
     SCOPED_TRACE(c.name);
     SetClock(c.movesPerPeriod, c.timeBase, c.timeRemains, c.timeInc, c.gameMoves);
-    tSpent = c.tSpent;
-    timeReceived = c.received;
-    tExact = c.exactBefore;
+    testEngine.shared.time.tSpent = c.tSpent;
+    testEngine.shared.limits.timeReceived = c.received;
+    testEngine.shared.time.tExact = c.exactBefore;
     uci = c.uci;
-    TimeAllot(pos);
-    EXPECT_EQ(movesToGo, c.movesToGo);
-    EXPECT_NEAR(t2thnk, c.t2thnk, 1.0);
-    EXPECT_NEAR(timeRemains, c.timeRemainsAfter, 1.0);
-    EXPECT_EQ(tExact.load(), c.exact);
-    EXPECT_FALSE(timeReceived.load());
+    testEngine.shared.time.TimeAllot(pos);
+    EXPECT_EQ(testEngine.shared.time.movesToGo, c.movesToGo);
+    EXPECT_NEAR(testEngine.shared.time.t2thnk, c.t2thnk, 1.0);
+    EXPECT_NEAR(testEngine.shared.limits.timeRemains, c.timeRemainsAfter, 1.0);
+    EXPECT_EQ(testEngine.shared.time.tExact.load(), c.exact);
+    EXPECT_FALSE(testEngine.shared.limits.timeReceived.load());
   }
   uci = false;
   pos.gameMoves = 0;
-  SetClockDefaults();
+  testEngine.shared.SetClockDefaults();
 }
 
 // What ends a search at the end of the input when nothing else would.
@@ -110,14 +110,14 @@ TEST(SearchHasLimit, NodesDepthOrAFiniteClock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    maxNodes = c.maxNodes;
-    maxSearchDepth = c.maxSearchDepth;
-    timeBase = c.timeBase;
-    timeRemains = c.timeRemains;
-    timeInc = c.timeInc;
-    EXPECT_EQ(SearchHasLimit(), c.limited);
+    testEngine.shared.limits.maxNodes = c.maxNodes;
+    testEngine.shared.limits.maxSearchDepth = c.maxSearchDepth;
+    testEngine.shared.limits.timeBase = c.timeBase;
+    testEngine.shared.limits.timeRemains = c.timeRemains;
+    testEngine.shared.limits.timeInc = c.timeInc;
+    EXPECT_EQ(testEngine.shared.SearchHasLimit(), c.limited);
   }
-  SetClockDefaults();
+  testEngine.shared.SetClockDefaults();
 }
 
 struct NodeCase {
@@ -132,31 +132,31 @@ TEST(TimeCheck, NodeLimitStopsAtTheLastCheckBeforeIt) {
       {2000, 1535, true}, {0, 1 << 20, false},
   };
   for (const NodeCase& c : cases) {
-    maxNodes = c.maxNodes;
-    tExact = false;
-    stop = false;
-    TimeCheck(c.nodes);
-    EXPECT_EQ(stop.load(), c.stops) << c.maxNodes << " " << c.nodes;
+    testEngine.shared.limits.maxNodes = c.maxNodes;
+    testEngine.shared.time.tExact = false;
+    testEngine.shared.control.stop = false;
+    testEngine.shared.time.TimeCheck(c.nodes);
+    EXPECT_EQ(testEngine.shared.control.stop.load(), c.stops) << c.maxNodes << " " << c.nodes;
   }
-  maxNodes = 0;
-  stop = false;
+  testEngine.shared.limits.maxNodes = 0;
+  testEngine.shared.control.stop = false;
 }
 
 TEST(TimeCheck, HardLimitStopsWithTheMarginLeft) {
-  maxNodes = 0;
-  tExact = true;
-  tEmergency = NO_EMERGENCY_LIMIT;
-  searchTimer.Start();
-  searchStart = searchTimer.ElapsedMicros();
-  stop = false;
-  t2thnk = 1000 * SEC;
-  TimeCheck(0);
-  EXPECT_FALSE(stop.load());
-  t2thnk = 0;  // nothing left at all
-  TimeCheck(0);
-  EXPECT_TRUE(stop.load());
-  tExact = false;
-  stop = false;
+  testEngine.shared.limits.maxNodes = 0;
+  testEngine.shared.time.tExact = true;
+  testEngine.shared.time.tEmergency = NO_EMERGENCY_LIMIT;
+  testEngine.shared.time.searchTimer.Start();
+  testEngine.shared.time.searchStart = testEngine.shared.time.searchTimer.ElapsedMicros();
+  testEngine.shared.control.stop = false;
+  testEngine.shared.time.t2thnk = 1000 * SEC;
+  testEngine.shared.time.TimeCheck(0);
+  EXPECT_FALSE(testEngine.shared.control.stop.load());
+  testEngine.shared.time.t2thnk = 0;  // nothing left at all
+  testEngine.shared.time.TimeCheck(0);
+  EXPECT_TRUE(testEngine.shared.control.stop.load());
+  testEngine.shared.time.tExact = false;
+  testEngine.shared.control.stop = false;
 }
 
 // The margin before a hard limit: 50 ms, but never more than a quarter of
@@ -166,7 +166,7 @@ TEST(HardLimitMargin, FiftyMillisecondsOrAQuarter) {
       {1000 * SEC, 0.05 * SEC},  {0.2 * SEC, 0.05 * SEC},    {0.1 * SEC, 0.025 * SEC},
       {0.02 * SEC, 0.005 * SEC}, {0.01 * SEC, 0.0025 * SEC}, {0, 0},
   };
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(HardLimitMargin(c[0]), c[1]) << c[0];
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(TimeManager::HardLimitMargin(c[0]), c[1]) << c[0];
 }
 
 // With a clock running, an iteration that outlives the soft limit is
@@ -194,19 +194,19 @@ TEST(TimeAllot, EmergencyLimitWithARunningClock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetClock(c.movesPerPeriod, c.timeBase, c.timeRemains, c.timeInc, c.gameMoves);
-    timeReceived = true;
-    tExact = false;
-    TimeAllot(pos);
+    testEngine.shared.limits.timeReceived = true;
+    testEngine.shared.time.tExact = false;
+    testEngine.shared.time.TimeAllot(pos);
     if (c.emergency == NO_EMERGENCY_LIMIT) {
-      EXPECT_EQ(tEmergency, NO_EMERGENCY_LIMIT);
+      EXPECT_EQ(testEngine.shared.time.tEmergency, NO_EMERGENCY_LIMIT);
       continue;
     }
-    EXPECT_NEAR(tEmergency, c.emergency, 1.0);
-    EXPECT_GE(tEmergency, t2thnk);
-    EXPECT_LT(tEmergency, c.timeRemains);
+    EXPECT_NEAR(testEngine.shared.time.tEmergency, c.emergency, 1.0);
+    EXPECT_GE(testEngine.shared.time.tEmergency, testEngine.shared.time.t2thnk);
+    EXPECT_LT(testEngine.shared.time.tEmergency, c.timeRemains);
   }
   pos.gameMoves = 0;
-  SetClockDefaults();
+  testEngine.shared.SetClockDefaults();
 }
 
 // Move Overhead is kept back from a running clock with the reserve, in the
@@ -236,19 +236,19 @@ TEST(TimeAllot, MoveOverheadIsKeptBackFromTheClock) {
   uci = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.go) + " with " + std::to_string(c.overhead / 1000) + " ms");
-    SetClockDefaults();
-    moveOverhead = c.overhead;
-    tExact = false;
+    testEngine.shared.SetClockDefaults();
+    testEngine.shared.limits.moveOverhead = c.overhead;
+    testEngine.shared.time.tExact = false;
     pos.gameMoves = 0;
     pos.wtm = WHITE;  // the go's wtime is the engine's
-    ReadUciGo(pos, c.go);
-    TimeAllot(pos);
-    EXPECT_NEAR(t2thnk, c.t2thnk, 1.0);
-    EXPECT_NEAR(tEmergency, c.emergency, 1.0);
+    ReadUciGo(testEngine, pos, c.go);
+    testEngine.shared.time.TimeAllot(pos);
+    EXPECT_NEAR(testEngine.shared.time.t2thnk, c.t2thnk, 1.0);
+    EXPECT_NEAR(testEngine.shared.time.tEmergency, c.emergency, 1.0);
   }
   uci = false;
-  moveOverhead = 0;
-  SetClockDefaults();
+  testEngine.shared.limits.moveOverhead = 0;
+  testEngine.shared.SetClockDefaults();
 }
 
 TEST(TimeCheck, EmergencyLimitStopsOnlyASearchOnTheClock) {
@@ -261,46 +261,46 @@ TEST(TimeCheck, EmergencyLimitStopsOnlyASearchOnTheClock) {
       {"an analysis", true, false, false},
       {"a ponder search", false, true, false},
   };
-  maxNodes = 0;
-  searchTimer.Start();
-  searchStart = searchTimer.ElapsedMicros();
-  t2thnk = 1000 * SEC;
+  testEngine.shared.limits.maxNodes = 0;
+  testEngine.shared.time.searchTimer.Start();
+  testEngine.shared.time.searchStart = testEngine.shared.time.searchTimer.ElapsedMicros();
+  testEngine.shared.time.t2thnk = 1000 * SEC;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tExact = false;
-    infinite = c.infinite;
-    ponderOn = c.ponder;
-    stop = false;
-    tEmergency = 0;  // already past
-    TimeCheck(0);
-    EXPECT_EQ(stop.load(), c.stops);
-    tEmergency = 1000 * SEC;
-    stop = false;
-    TimeCheck(0);
-    EXPECT_FALSE(stop.load());
+    testEngine.shared.time.tExact = false;
+    testEngine.shared.control.infinite = c.infinite;
+    testEngine.shared.control.ponderOn = c.ponder;
+    testEngine.shared.control.stop = false;
+    testEngine.shared.time.tEmergency = 0;  // already past
+    testEngine.shared.time.TimeCheck(0);
+    EXPECT_EQ(testEngine.shared.control.stop.load(), c.stops);
+    testEngine.shared.time.tEmergency = 1000 * SEC;
+    testEngine.shared.control.stop = false;
+    testEngine.shared.time.TimeCheck(0);
+    EXPECT_FALSE(testEngine.shared.control.stop.load());
   }
-  infinite = false;
-  ponderOn = false;
-  tEmergency = NO_EMERGENCY_LIMIT;
-  stop = false;
+  testEngine.shared.control.infinite = false;
+  testEngine.shared.control.ponderOn = false;
+  testEngine.shared.time.tEmergency = NO_EMERGENCY_LIMIT;
+  testEngine.shared.control.stop = false;
 }
 
 TEST(OnPonderhit, LateHitStopsEarlyHitContinues) {
-  searchTimer.Start();
-  tExact = false;
-  ponderOn = true;
-  t2thnk = 1000 * SEC;  // hit long before five allotments have passed
-  OnPonderhit();
-  EXPECT_FALSE(ponderOn.load());
-  EXPECT_FALSE(tExact.load());
+  testEngine.shared.time.searchTimer.Start();
+  testEngine.shared.time.tExact = false;
+  testEngine.shared.control.ponderOn = true;
+  testEngine.shared.time.t2thnk = 1000 * SEC;  // hit long before five allotments have passed
+  testEngine.shared.time.OnPonderhit();
+  EXPECT_FALSE(testEngine.shared.control.ponderOn.load());
+  EXPECT_FALSE(testEngine.shared.time.tExact.load());
 
-  ponderOn = true;
-  t2thnk = 0;  // any time at all is five allotments late
-  OnPonderhit();
-  EXPECT_TRUE(ponderOn.load());
-  EXPECT_TRUE(tExact.load());
-  ponderOn = false;
-  tExact = false;
+  testEngine.shared.control.ponderOn = true;
+  testEngine.shared.time.t2thnk = 0;  // any time at all is five allotments late
+  testEngine.shared.time.OnPonderhit();
+  EXPECT_TRUE(testEngine.shared.control.ponderOn.load());
+  EXPECT_TRUE(testEngine.shared.time.tExact.load());
+  testEngine.shared.control.ponderOn = false;
+  testEngine.shared.time.tExact = false;
 }
 
 TEST(Timer, StoppedTimerReadsTheSameEveryTime) {

@@ -52,7 +52,7 @@ const char* const MIXED_FENS[] = {
 class OrderingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    NewGame(w, pos);
+    NewGame(testEngine, w, pos);
     ClearKillers(w);
     ClearHistory(w);
     ClearPvTable(w);
@@ -65,7 +65,7 @@ class OrderingTest : public ::testing::Test {
     ClearPvTable(w);
   }
 
-  void Set(const char* fen) { ASSERT_TRUE(SetupPosition(pos, fen)) << fen; }
+  void Set(const char* fen) { ASSERT_TRUE(SetupPosition(testEngine, pos, fen)) << fen; }
 
   // Generates with scores; fails the test on a text the list lacks.
   Move Scored(const std::string& text, const Move* hashMove = nullptr) {
@@ -177,7 +177,7 @@ TEST_F(OrderingTest, CaptureScores) {
 // Scoring keeps the generator's list and order: a2a3 scored by its
 // piece-square gain, the hash move b2b4 first of all.
 TEST_F(OrderingTest, InitialListScoredInPlace) {
-  NewGame(w, pos);
+  NewGame(testEngine, w, pos);
   count = GenerateMoves(pos, list);
   ASSERT_EQ(count, 20);
   Move hash = list[3];

@@ -39,26 +39,26 @@ class SearchTest : public ::testing::Test {
   void SetUp() override {
     uci = true;
     xboard = false;
-    NewGame(w, pos);
-    maxSearchDepth = DEFAULT_MAX_DEPTH;
-    maxNodes = 0;
-    movesPerPeriod = 0;
-    timeBase = timeRemains = UNLIMITED_MICROS;
-    timeInc = 0;
-    tExact = false;
-    infinite = false;
-    ponderOn = false;
-    stop = false;
-    silentStop = false;
+    NewGame(testEngine, w, pos);
+    testEngine.shared.limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
+    testEngine.shared.limits.maxNodes = 0;
+    testEngine.shared.limits.movesPerPeriod = 0;
+    testEngine.shared.limits.timeBase = testEngine.shared.limits.timeRemains = UNLIMITED_MICROS;
+    testEngine.shared.limits.timeInc = 0;
+    testEngine.shared.time.tExact = false;
+    testEngine.shared.control.infinite = false;
+    testEngine.shared.control.ponderOn = false;
+    testEngine.shared.control.stop = false;
+    testEngine.shared.control.silentStop = false;
   }
   void TearDown() override {
     uci = false;
     xboard = false;
-    stop = false;
-    silentStop = false;
-    busy = false;
-    SetClockDefaults();
-    NewGame(w, pos);
+    testEngine.shared.control.stop = false;
+    testEngine.shared.control.silentStop = false;
+    testEngine.shared.control.busy = false;
+    testEngine.shared.SetClockDefaults();
+    NewGame(testEngine, w, pos);
   }
 
   // The iterations of a search from 2 to depth, as the driver runs them
@@ -76,11 +76,11 @@ class SearchTest : public ::testing::Test {
   // A whole search as the search thread runs it, result included. An analysis search that
   // has run out waits for the GUI's stop; here the stop is already in.
   static void RunSearch() {
-    stop = false;
-    silentStop = false;
-    guiReleased = true;
-    busy = true;
-    SearchThreadMain(w, pos);
+    testEngine.shared.control.stop = false;
+    testEngine.shared.control.silentStop = false;
+    testEngine.shared.control.guiReleased = true;
+    testEngine.shared.control.busy = true;
+    SearchThreadMain(testEngine, w, pos);
   }
 
   static std::string BestMove() {
@@ -149,10 +149,10 @@ TEST_F(SearchTest, RootWithoutLegalMoves) {
     EXPECT_EQ(w.rootCount, 0u);
     EXPECT_EQ(w.pvTable[0].length, 0);
 
-    maxSearchDepth = 5;
+    testEngine.shared.limits.maxSearchDepth = 5;
     RunSearch();
     EXPECT_EQ(w.pvTable[0].length, 0);
-    EXPECT_FALSE(busy);
+    EXPECT_FALSE(testEngine.shared.control.busy);
     // Mate ends the search after its first iteration; a stalemate runs to
     // the depth limit.
     EXPECT_EQ(w.iterDepth, c.score == 0 ? 5u : FIRST_ITERATION);
@@ -172,7 +172,7 @@ TEST_F(SearchTest, DepthLimitBelowTwoStillSearchesIterationTwo) {
   for (int limit : {0, 1, 2}) {
     SCOPED_TRACE(limit);
     SetFen("6k1/5ppp/8/8/8/8/8/Rn4K1 w - - 0 1");
-    maxSearchDepth = limit;
+    testEngine.shared.limits.maxSearchDepth = limit;
     RunSearch();
     EXPECT_EQ(w.iterDepth, FIRST_ITERATION);
     EXPECT_EQ(BestMove(), "a1a8");
@@ -186,8 +186,8 @@ TEST_F(SearchTest, MateEndsTheSearchUnlessAnalysing) {
   EXPECT_EQ(w.iterDepth, FIRST_ITERATION);
 
   SetFen("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1");
-  infinite = true;
-  maxSearchDepth = 4;
+  testEngine.shared.control.infinite = true;
+  testEngine.shared.limits.maxSearchDepth = 4;
   RunSearch();
   EXPECT_EQ(w.iterDepth, 4u);
   EXPECT_EQ(BestMove(), "a1a8");
@@ -197,7 +197,8 @@ TEST_F(SearchTest, MateEndsTheSearchUnlessAnalysing) {
 // from: that root move is worth a draw without a search.
 TEST_F(SearchTest, RootMoveRepeatingTheGameScoresZero) {
   SetFen("rnb1kbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 1");
-  for (const char* move : {"g1f3", "g8f6", "f3g1"}) ASSERT_TRUE(ParseMoveText(pos, move)) << move;
+  for (const char* move : {"g1f3", "g8f6", "f3g1"})
+    ASSERT_TRUE(ParseMoveText(testEngine, pos, move)) << move;
   ASSERT_EQ(pos.wtm, BLACK);
   EXPECT_EQ(Iterate(4), 0);
   EXPECT_EQ(BestMove(), "f6g8");
@@ -213,10 +214,10 @@ TEST_F(SearchTest, StoppedSearchStillHasALegalMove) {
   const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
   SetFen(fen);
   // A stop raised before the search thread got going.
-  stop = true;
-  busy = true;
-  SearchThreadMain(w, pos);
-  EXPECT_FALSE(busy);
+  testEngine.shared.control.stop = true;
+  testEngine.shared.control.busy = true;
+  SearchThreadMain(testEngine, w, pos);
+  EXPECT_FALSE(testEngine.shared.control.busy);
   ASSERT_EQ(w.pvTable[0].length, 1);
   EXPECT_GT(w.rootCount, 0u);
   EXPECT_TRUE(IsRootMove(w.pvTable[0].moves[0]));
@@ -224,9 +225,9 @@ TEST_F(SearchTest, StoppedSearchStillHasALegalMove) {
 
   // A node limit stops inside the first iteration.
   SetFen(fen);
-  maxNodes = 1;
+  testEngine.shared.limits.maxNodes = 1;
   RunSearch();
-  EXPECT_TRUE(stop);
+  EXPECT_TRUE(testEngine.shared.control.stop);
   ASSERT_GE(w.pvTable[0].length, 1);
   EXPECT_TRUE(IsRootMove(w.pvTable[0].moves[0]));
   EXPECT_LT(w.nodes, 2 * TIME_CHECK_INTERVAL);
@@ -239,11 +240,11 @@ TEST_F(SearchTest, StopRightAfterStartReachesTheSearch) {
   SetFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
   testEngine.game = pos;
   StartSearchThread(testEngine);
-  EXPECT_TRUE(busy);
-  stop = true;
-  searchThread.join();
-  EXPECT_TRUE(stop);
-  EXPECT_FALSE(busy);
+  EXPECT_TRUE(testEngine.shared.control.busy);
+  testEngine.shared.control.stop = true;
+  testEngine.session.searchThread.join();
+  EXPECT_TRUE(testEngine.shared.control.stop);
+  EXPECT_FALSE(testEngine.shared.control.busy);
   ASSERT_GE(w.pvTable[0].length, 1);
   EXPECT_TRUE(IsRootMove(w.pvTable[0].moves[0]));
 }
@@ -255,7 +256,7 @@ TEST_F(SearchTest, InterruptedShortIterationPrintsNoScore) {
   InitSearch(w);
   w.rootCount = 0;
   w.iterDepth = FIRST_ITERATION;
-  stop = true;
+  testEngine.shared.control.stop = true;
   testing::internal::CaptureStdout();
   RootSearch(w, FIRST_ITERATION, FULL_ALPHA, FULL_BETA);
   const std::string out = testing::internal::GetCapturedStdout();
@@ -275,15 +276,15 @@ TEST_F(SearchTest, Resignation) {
 
   uci = false;
   xboard = true;
-  maxSearchDepth = 2;
+  testEngine.shared.limits.maxSearchDepth = 2;
   for (int search = 1; search <= 4; search++) {
     SCOPED_TRACE(search);
     SetFen(lost);
-    resignCount = search - 1;  // as the game's earlier searches left it
+    testEngine.session.resignCount = search - 1;  // as the game's earlier searches left it
     testing::internal::CaptureStdout();
     RunSearch();
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(resignCount, search);
+    EXPECT_EQ(testEngine.session.resignCount, search);
     EXPECT_EQ(out.find("resign\n") != std::string::npos, search == 4) << out;
   }
 
@@ -293,25 +294,25 @@ TEST_F(SearchTest, Resignation) {
   EXPECT_NE(testing::internal::GetCapturedStdout().find("resign\n"), std::string::npos);
 
   SetFen("6Qk/5K2/8/8/8/8/8/8 b - - 0 1");
-  infinite = true;
+  testEngine.shared.control.infinite = true;
   testing::internal::CaptureStdout();
   RunSearch();
   EXPECT_EQ(testing::internal::GetCapturedStdout().find("resign\n"), std::string::npos);
 
   // A better search starts the count again.
   SetFen("4k3/8/8/8/8/8/8/4K2Q w - - 0 1");
-  infinite = false;
+  testEngine.shared.control.infinite = false;
   testing::internal::CaptureStdout();
   RunSearch();
   testing::internal::GetCapturedStdout();
-  EXPECT_EQ(resignCount, 0);
+  EXPECT_EQ(testEngine.session.resignCount, 0);
 }
 
 TEST_F(SearchTest, StopWithoutLegalMoveNamesNone) {
   SetFen("6Qk/5K2/8/8/8/8/8/8 b - - 0 1");
-  stop = true;
-  busy = true;
-  SearchThreadMain(w, pos);
+  testEngine.shared.control.stop = true;
+  testEngine.shared.control.busy = true;
+  SearchThreadMain(testEngine, w, pos);
   EXPECT_EQ(w.pvTable[0].length, 0);
 }
 

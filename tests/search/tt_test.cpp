@@ -28,20 +28,20 @@ constexpr int MATE = 32000;
 class HashTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResizeHash(1);
+    ResizeHash(testEngine.shared.control, 1);
     ClearHash();
     w.stats.hashProbes = w.stats.hashCutoffs = w.stats.hashHits = 0;
-    stop = false;
+    testEngine.shared.control.stop = false;
     pos.ply = 4;
     w.pvTable[pos.ply] = PvRow{3, {PV_MOVE, MOVE_B, MOVE_A}};
     pos.hashKey = KEY;
   }
   void TearDown() override {
-    stop = false;
+    testEngine.shared.control.stop = false;
     pos.ply = 0;
     hashTable.SetShared(false);
     ClearHash();
-    ResizeHash(DEFAULT_HASH_MEGABYTES);
+    ResizeHash(testEngine.shared.control, DEFAULT_HASH_MEGABYTES);
   }
   // Stores under hashKey as a node that found nothing in the table.
   static void Store(int depth, int origAlpha, int best, int beta, bool cutoff, Move move = MOVE_A,
@@ -218,7 +218,7 @@ TEST_F(HashTableTest, AbsentKeysAndStoppedSearchesMiss) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     pos.hashKey = c.key;
-    stop = c.stopped;
+    testEngine.shared.control.stop = c.stopped;
     HashEntry entry = untouched;
     bool found = false;
     EXPECT_FALSE(ProbeHash(w, 0, -100, 100, entry, found));
@@ -228,7 +228,7 @@ TEST_F(HashTableTest, AbsentKeysAndStoppedSearchesMiss) {
     EXPECT_EQ(w.stats.hashProbes + w.stats.hashCutoffs + w.stats.hashHits, 0u);
     EXPECT_EQ(w.pvTable[pos.ply].length, 3);
   }
-  stop = false;
+  testEngine.shared.control.stop = false;
   pos.hashKey = KEY;
   HashEntry entry{};
   bool found = false;
@@ -311,10 +311,10 @@ TEST_F(HashTableTest, ResizeSizesAndLimits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.megabytes);
     EXPECT_EQ(HashMegabytes(c.megabytes) * ENTRIES_PER_MEGABYTE, c.limit);
-    ResizeHash(c.megabytes);
+    ResizeHash(testEngine.shared.control, c.megabytes);
     EXPECT_EQ(entryLimit, c.limit);
     EXPECT_GE(hashTable.Capacity(), static_cast<size_t>(c.limit));
-    EXPECT_FALSE(busy.load());
+    EXPECT_FALSE(testEngine.shared.control.busy.load());
   }
 }
 
@@ -339,7 +339,7 @@ long ResidentKilobytes() {
 TEST_F(HashTableTest, ResizeBringsTheWholeBlockIntoMemory) {
   const long before = ResidentKilobytes();
   ASSERT_GT(before, 0);
-  ResizeHash(128);
+  ResizeHash(testEngine.shared.control, 128);
   const long grown = ResidentKilobytes() - before;
   // 2 000 000 entries, at 16 bytes a slot and at least as many slots.
   EXPECT_GE(grown, 2000000L * 16 / 1024);
@@ -347,17 +347,17 @@ TEST_F(HashTableTest, ResizeBringsTheWholeBlockIntoMemory) {
 #endif
 
 TEST_F(HashTableTest, ResizeKeepsEntriesAndShrinkingOnlyStopsInsertions) {
-  ResizeHash(2);
+  ResizeHash(testEngine.shared.control, 2);
   FillTo(20000);
   Store(5, 0, 20, 50, false);
-  ResizeHash(1);
+  ResizeHash(testEngine.shared.control, 1);
   EXPECT_EQ(entryLimit, 15625);
   EXPECT_EQ(hashTable.Size(), 20001u);
   EXPECT_EQ(Stored().bound, BOUND_EXACT);
   pos.hashKey = OTHER_KEY;
   Store(5, 0, 20, 50, false);
   EXPECT_FALSE(Holds(OTHER_KEY));
-  ResizeHash(64);
+  ResizeHash(testEngine.shared.control, 64);
   Store(5, 0, 20, 50, false);
   EXPECT_TRUE(Holds(OTHER_KEY));
 }
@@ -380,7 +380,7 @@ TEST_F(HashTableTest, SizesTheMachineCannotHoldLeaveTheTableWorking) {
 // Through all of that every stored key is found with what it holds, and
 // no key of an earlier search is.
 TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
-  ResizeHash(16);
+  ResizeHash(testEngine.shared.control, 16);
   uint64_t seed = 0;
   auto next = [&seed] {  // splitmix64: keys as spread as Zobrist keys
     uint64_t z = (seed += 0x9E3779B97F4A7C15ULL);
@@ -420,10 +420,10 @@ TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
     }
     if (search == SEARCHES - 1) {
       // A resize moves them all, also to a size below their number.
-      ResizeHash(1);
+      ResizeHash(testEngine.shared.control, 1);
       ASSERT_EQ(hashTable.Size(), count);
       for (size_t i = 0; i < count; i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
-      ResizeHash(16);
+      ResizeHash(testEngine.shared.control, 16);
       for (size_t i = 0; i < count; i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
     }
     earlier.insert(earlier.end(), keys.begin(), keys.begin() + KEPT);
@@ -436,7 +436,7 @@ TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
 // after it. The entries present when sharing starts stay, the store rule
 // holds as alone, and emptying still forgets every earlier key.
 TEST_F(HashTableTest, SharedTableKeepsEntriesInPlace) {
-  ResizeHash(16);
+  ResizeHash(testEngine.shared.control, 16);
   std::vector<uint64_t> keys;
   for (uint64_t k = 1; k <= 100000; k++) keys.push_back(k * 0xD6E8FEB86659FD93ULL);
   // A search thread counts its inserts into a shared table in batches;
@@ -463,13 +463,13 @@ TEST_F(HashTableTest, SharedTableKeepsEntriesInPlace) {
   EXPECT_EQ(Stored(keys[0]).depth, 99u);
   for (size_t i = 1; i < keys.size(); i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
 
-  ResizeHash(1);  // keeps them all, shared still
+  ResizeHash(testEngine.shared.control, 1);  // keeps them all, shared still
   EXPECT_EQ(hashTable.Size(), keys.size());
   EXPECT_EQ(Stored(keys[99999]).depth, 99999u % 100);
   pos.hashKey = OTHER_KEY;
   Store(5, 0, 20, 50, false);
   EXPECT_FALSE(Holds(OTHER_KEY));  // beyond the limit: no new key
-  ResizeHash(16);
+  ResizeHash(testEngine.shared.control, 16);
 
   // More searches than there are stamps, each on a few keys of its own.
   for (size_t search = 0; search < 300; search++) {
@@ -517,7 +517,7 @@ TEST(HashFull, FractionOfTheLimitRoundedDown) {
 }
 
 TEST_F(HashTableTest, HashFullOfTheLiveTable) {
-  ResizeHash(2);
+  ResizeHash(testEngine.shared.control, 2);
   FillTo(31250 / 2);
   EXPECT_EQ(HashFullPercent(), 50u);
   EXPECT_EQ(HashFullPermille(), 500u);
@@ -526,7 +526,7 @@ TEST_F(HashTableTest, HashFullOfTheLiveTable) {
   EXPECT_EQ(HashFullPermille(), 1000u);
   ClearHash();
   EXPECT_EQ(HashFullPercent(), 0u);
-  ResizeHash(0);  // never a zero limit to divide by
+  ResizeHash(testEngine.shared.control, 0);  // never a zero limit to divide by
   EXPECT_EQ(HashFullPermille(), 0u);
 }
 
