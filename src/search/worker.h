@@ -18,20 +18,21 @@
 class SearchListener;
 
 struct Worker {
+  // Every table starts empty (the pawn cache's zero key is no real key).
   explicit Worker(SearchShared& searchShared) : shared(searchShared) {}
   // The limits, the clock and the control flags of the engine that made the
   // worker, which outlives it.
   SearchShared& shared;
-  Position pos;
-  PawnCache pawnCache;
-  PvRow pvTable[PV_ROWS];
-  Move killers[KILLER_PLIES][KILLER_SLOTS];
-  uint32_t history[2][PIECE_TYPES][HISTORY_SQUARES];
-  SearchStats stats;
+  Position pos{};
+  PawnCache pawnCache{};
+  PvRow pvTable[PV_ROWS]{};
+  Move killers[KILLER_PLIES][KILLER_SLOTS]{};
+  uint32_t history[2][PIECE_TYPES][HISTORY_SQUARES]{};
+  SearchStats stats{};
   // The legal moves of the root position in search order: the best so far
   // at index 0. rootCount = 0 means the list has not been built for this
   // search.
-  Move rootMoves[MAX_MOVES];
+  Move rootMoves[MAX_MOVES]{};
   unsigned rootCount = 0;
   // The root move being searched in the current iteration.
   unsigned rootIndex = 0;
