@@ -20,10 +20,12 @@ class SearchListener;
 struct Worker {
   // Every table starts empty (the pawn cache's zero key is no real key).
   explicit Worker(SearchShared& searchShared) : shared(searchShared) {}
+  // First, so that the position sits at the worker's own address, as the
+  // position functions' hot code was tuned for.
+  Position pos{};
   // The limits, the clock and the control flags of the engine that made the
   // worker, which outlives it.
   SearchShared& shared;
-  Position pos{};
   PawnCache pawnCache{};
   PvRow pvTable[PV_ROWS]{};
   Move killers[KILLER_PLIES][KILLER_SLOTS]{};
