@@ -49,14 +49,12 @@ void RunLine(Engine& engine, const std::string& text) {
   const size_t end = text.find_last_not_of(" \t\r");
   const std::string line = end == std::string::npos ? std::string() : text.substr(0, end + 1);
   if (DispatchCommand(engine, line)) return;
-  // A move during an analysis: the search of the old position ends. The
-  // opponent's move while the engine ponders ends the ponder search; the
-  // one it expected lets the engine's search start from what it found.
-  bool expected = false;
+  // The opponent's move while the engine ponders: the one it expected
+  // turns the ponder search into the engine's own, any other ends it. A
+  // move during an analysis: the search of the old position ends.
   if (engine.session.pondering && LooksLikeMove(line)) {
-    const Move ponderMove = engine.session.ponderMove;
+    if (PonderHit(engine, FindLegalMove(pos, line.c_str()))) return;
     EndPondering(engine);
-    expected = SameMove(FindLegalMove(pos, line.c_str()), ponderMove);
   }
   if (engine.session.analyzing && LooksLikeMove(line)) WaitSearchThread(engine);
   if (engine.shared.control.busy || !LooksLikeMove(line)) {
@@ -73,5 +71,5 @@ void RunLine(Engine& engine, const std::string& text) {
     return;
   }
   if (engine.session.forceMode) return;
-  StartSearchThread(engine, expected);
+  StartSearchThread(engine);
 }

@@ -1,5 +1,6 @@
 #include "engine/session.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <cstring>
@@ -50,15 +51,17 @@ void ShiftKeyHistory(Position& pos) {
 // After the engine's own move: sets up the ponder search on the reply the
 // line expects, when pondering is on and no stop has come meanwhile.
 bool PonderAfterMove(Engine& engine, Worker& w, Position& pos);
-// The ponder search, on the search thread, until it is stopped.
-void Ponder(Engine& engine, Worker& w);
+// One search on the search thread and its result; true when a ponder
+// search is to follow on the same thread.
+bool SearchOnce(Engine& engine, Worker& w, Position& pos);
 
 // The search's last lines: "resign" first when asked, then its move (played
 // into the game outside UCI), or nothing after a silent stop. Every line is
 // composed first and written only once the position is handed back (busy
 // clear): a GUI answers the last line of a search at once, and its answer
 // must not find the engine still busy.
-void DeliverSearchResult(Engine& engine, Worker& w, Position& pos, bool resign) {
+// Returns true when a ponder search is to run next on this thread.
+bool DeliverSearchResult(Engine& engine, Worker& w, Position& pos, bool resign) {
   std::vector<std::string> lines;
   if (resign) lines.push_back("resign");
   auto deliver = [&engine, &lines]() {
@@ -69,7 +72,7 @@ void DeliverSearchResult(Engine& engine, Worker& w, Position& pos, bool resign) 
   // Ended by new, force, result or quit: no move.
   if (engine.shared.control.silentStop) {
     deliver();
-    return;
+    return false;
   }
   // No legal move: nothing to deliver. Under UCI the null move; elsewhere
   // a mate stands as the "resign" already composed, a stalemate is claimed.
@@ -79,12 +82,12 @@ void DeliverSearchResult(Engine& engine, Worker& w, Position& pos, bool resign) 
     else if (!SideToMoveInCheck(pos))
       lines.push_back("1/2-1/2 {Stalemate}");
     deliver();
-    return;
+    return false;
   }
   if (uci) {
     if (w.listener) lines.push_back(w.listener->BestMoveLine(w.pos, w.pvTable[0]));
     deliver();
-    return;
+    return false;
   }
   const Move best = w.pvTable[0].moves[0];
   char bestText[MOVE_TEXT_SIZE];
@@ -96,15 +99,14 @@ void DeliverSearchResult(Engine& engine, Worker& w, Position& pos, bool resign) 
   // next one can start and zero them.
   if (!xboard && w.listener) w.listener->AppendStatistics(w, w.nodes, lines);
   // Pondering keeps the game: the position is handed back once the ponder
-  // search ends.
+  // search ends without a hit, or as the engine's own search after one.
   if (!resign && PonderAfterMove(engine, w, pos)) {
     for (const std::string& line : lines) WriteLine(line);
     engine.session.resultWritten = true;
-    Ponder(engine, w);
-    ReleasePosition(engine);
-    return;
+    return true;
   }
   deliver();
+  return false;
 }
 
 }  // namespace
@@ -198,32 +200,18 @@ bool PonderAfterMove(Engine& engine, Worker& w, Position& pos) {
   std::lock_guard<std::mutex> lock(engine.session.control);
   // A new game, force, quit and the like came meanwhile.
   if (engine.shared.control.silentStop) return false;
+  // The ponder search runs on the engine's own clock, as its next search
+  // would: a hit makes it that search. Without a hit the clock is put back.
   engine.session.clockBeforePonder = engine.shared.SaveClock();
-  engine.shared.SetEndlessClock();
   engine.session.ponderMove = reply;
   w.pos = pos;
   AdvanceGame(w.pos, reply);
   w.searchMoves.clear();
-  w.keepTable = false;
   engine.shared.control.stop = false;
   engine.shared.control.guiReleased = false;
   engine.shared.control.ponderOn = true;
-  engine.shared.control.infinite = true;
   engine.session.pondering = true;
   return true;
-}
-
-void Ponder(Engine& engine, Worker& w) {
-  // Silent: the GUI hears of the ponder search only through its result,
-  // the engine's next move.
-  SearchListener* listener = w.listener;
-  w.listener = nullptr;
-  MainSearch(w);
-  StopHelpers(w);
-  w.listener = listener;
-  std::lock_guard<std::mutex> lock(engine.session.control);
-  engine.shared.RestoreClock(engine.session.clockBeforePonder);
-  engine.session.pondering = false;
 }
 
 }  // namespace
@@ -234,7 +222,7 @@ void PlayGameMove(Engine& engine, Position& pos, Move move) {
   AdvanceGame(pos, move);
 }
 
-void StartSearchThread(Engine& engine, bool keepTable) {
+void StartSearchThread(Engine& engine) {
   Worker& w = engine.MainWorker();
   Position& pos = engine.game;
   // At most one search thread: the last one has finished or is finishing.
@@ -249,7 +237,6 @@ void StartSearchThread(Engine& engine, bool keepTable) {
   engine.shared.control.busy = true;
   // The search works on its own copy of the game.
   if (&w.pos != &pos) w.pos = pos;
-  w.keepTable = keepTable;
   engine.session.resultWritten = false;
   engine.SetHelpers(searchThreads - 1);
   engine.session.searchThread =
@@ -258,10 +245,41 @@ void StartSearchThread(Engine& engine, bool keepTable) {
 
 void SearchThreadMain(Engine& engine, Worker& w, Position& pos) {
   engine.session.positionReleased = false;
+  // The engine's own search, then, while it ponders after each of its
+  // moves, the ponder search that a hit turns into the next one.
+  while (SearchOnce(engine, w, pos)) {
+  }
+}
+
+namespace {
+
+bool SearchOnce(Engine& engine, Worker& w, Position& pos) {
   const int16_t score = MainSearch(w);
   // The helpers end with the main search; its result is in.
   const bool stopped = engine.shared.control.stop;
   StopHelpers(w);
+  // A ponder search that no hit made the engine's own ends in silence, on
+  // the clock it found.
+  {
+    std::lock_guard<std::mutex> lock(engine.session.control);
+    if (engine.session.pondering) {
+      engine.shared.RestoreClock(engine.session.clockBeforePonder);
+      engine.session.pondering = false;
+      ReleasePosition(engine);
+      return false;
+    }
+    // After a hit the engine's clock ran only from the GUI's move on; the
+    // clock the GUI reported meanwhile is the one that then ran.
+    if (engine.session.ponderHit) {
+      engine.session.ponderHit = false;
+      TimeManager& time = engine.shared.time;
+      time.tSpent = std::max(0.0, time.tSpent - engine.session.ponderHitAt);
+      if (engine.session.clockBeforePonder.timeReceived) {
+        engine.shared.limits.timeRemains = engine.session.clockBeforePonder.timeRemains;
+        engine.shared.limits.timeReceived = false;
+      }
+    }
+  }
   // Lost searches in a row.
   if (score < RESIGN_SCORE)
     engine.session.resignCount++;
@@ -280,7 +298,26 @@ void SearchThreadMain(Engine& engine, Worker& w, Position& pos) {
     engine.session.totalTime += engine.shared.time.tSpent;
     engine.session.totalNodes += w.nodes;
   }
-  DeliverSearchResult(engine, w, pos, resign);
+  return DeliverSearchResult(engine, w, pos, resign);
+}
+
+}  // namespace
+
+bool PonderHit(Engine& engine, Move move) {
+  std::lock_guard<std::mutex> lock(engine.session.control);
+  if (!engine.session.pondering || engine.shared.control.silentStop ||
+      !SameMove(move, engine.session.ponderMove))
+    return false;
+  // The search goes on as the engine's own, as UCI's ponderhit makes it;
+  // the GUI's move is the game's, and the search's result the next line.
+  PlayGameMove(engine, engine.game, move);
+  engine.session.pondering = false;
+  engine.session.resultWritten = false;
+  engine.session.ponderHit = true;
+  engine.session.ponderHitAt = engine.shared.time.searchTimer.MicrosSinceStart();
+  engine.shared.time.OnPonderhit();
+  engine.shared.control.guiReleased = true;
+  return true;
 }
 
 void StopSearch(Engine& engine) {

@@ -36,7 +36,7 @@ void PlayGameMove(Engine& engine, Position& pos, Move move);
 // running (busy set, stop and silentStop clear) and starts the search
 // thread. Marking it here means a stop that arrives at once still reaches
 // this search.
-void StartSearchThread(Engine& engine, bool keepTable = false);
+void StartSearchThread(Engine& engine);
 // The search thread's body: the search (MainSearch), then its result: the
 // resignation, the move played into the game outside UCI, the position
 // handed back (busy clear) and only then the lines a GUI answers. Callers
@@ -63,6 +63,10 @@ void StartAnalysis(Engine& engine);
 void RestartAnalysis(Engine& engine);
 void EndAnalysis(Engine& engine);
 
+// The GUI's move while the engine ponders: the one the ponder search
+// expected is played into the game and that search becomes the engine's
+// own; false (and nothing done) for any other move or without pondering.
+bool PonderHit(Engine& engine, Move move);
 // A ponder search ends without a move (the GUI's move, easy, the end of
 // the input); nothing without one.
 void EndPondering(Engine& engine);

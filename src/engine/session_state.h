@@ -48,6 +48,10 @@ struct GameSession {
   // The clock as the ponder search found it: the engine's own, which the
   // GUI's time commands keep up to date meanwhile.
   ClockSettings clockBeforePonder{};
+  // Set by a ponder hit: when the GUI's move came (on the search's timer),
+  // so that only the time after it counts as the engine's own.
+  bool ponderHit = false;
+  double ponderHitAt = 0;
   // Set once the running search's last lines are written: a ping waits
   // for them.
   std::atomic<bool> resultWritten{false};

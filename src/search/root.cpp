@@ -67,8 +67,10 @@ void PrepareSearchRootMoves(Worker& w, bool inCheck) {
 }
 
 // The root's line as it stands, with the score that made it.
+// An xboard ponder search thinks in silence: its lines would read as
+// thinking on the GUI's move.
 void ReportLine(Worker& w, int16_t score) {
-  if (w.listener && w.multiPv == 1)
+  if (w.listener && w.multiPv == 1 && !(w.shared.control.ponderOn && !uci))
     w.listener->OnThinkingLine({w.pos, w.pvTable[0], score, w.iterDepth, TotalNodes(w), 0});
 }
 
@@ -261,10 +263,9 @@ void InitSearch(Worker& w) {
   //    stop that came in meanwhile is not lost.
   // 6. A console user sees the allotment and the column header.
   if (w.listener && !uci && !xboard) w.listener->OnSearchStart();
-  // 7. Nothing carries over from the last move, but for a search that
-  //    goes on where a ponder search on the same position stopped. Helpers
-  //    share the table, which then takes no new shape while they run.
-  if (!w.keepTable) ClearHash();
+  // 7. Nothing carries over from the last move. Helpers share the table,
+  //    which then takes no new shape while they run.
+  ClearHash();
   hashTable.SetShared(!w.helpers.empty());
   ClearHistory(w);
   // 8. Below the root's replies a node may take its check from the move

@@ -58,9 +58,6 @@ struct Worker {
   // The root moves this search is restricted to (UCI go searchmoves);
   // empty: every legal move.
   std::vector<Move> searchMoves;
-  // The table holds what a search of this same root just found (a ponder
-  // search whose guess came true): it is not emptied.
-  bool keepTable = false;
   // Where the search reports; only the main worker has one.
   SearchListener* listener = nullptr;
 
