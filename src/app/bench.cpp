@@ -53,8 +53,6 @@ const char* const BENCH_POSITIONS[] = {
 };
 
 struct SavedSettings {
-  int maxSearchDepth, maxNodes, movesPerPeriod;
-  double timeBase, timeRemains, timeInc;
   bool uci, xboard, forceMode;
   int entryLimit;
 };
@@ -64,17 +62,9 @@ struct SavedSettings {
 void RunBench(Engine& engine) {
   Worker& w = engine.MainWorker();
   Position& pos = engine.game;
-  SearchLimits& limits = engine.shared.limits;
-  const SavedSettings saved{limits.maxSearchDepth,
-                            limits.maxNodes,
-                            limits.movesPerPeriod,
-                            limits.timeBase,
-                            limits.timeRemains,
-                            limits.timeInc,
-                            uci,
-                            xboard,
-                            engine.session.forceMode,
-                            entryLimit};
+  // The clock and limits the user had, given back afterwards.
+  const ClockSettings clock = engine.shared.SaveClock();
+  const SavedSettings saved{uci, xboard, engine.session.forceMode, entryLimit};
   // One thread and one line, whatever the GUI chose: the count is the
   // engine's signature.
   const int savedThreads = searchThreads, savedLines = multiPv;
@@ -89,11 +79,9 @@ void RunBench(Engine& engine) {
     NewGame(engine, w, pos);
     SetupPosition(engine, pos, fen);
     // Depth only: an endless clock, as a GUI's "go depth" gives.
-    limits.maxSearchDepth = BENCH_DEPTH;
-    limits.maxNodes = 0;
-    limits.movesPerPeriod = 0;
-    limits.timeBase = limits.timeRemains = std::numeric_limits<double>::infinity();
-    limits.timeInc = 0;
+    engine.shared.SetEndlessClock();
+    engine.shared.limits.maxSearchDepth = BENCH_DEPTH;
+    engine.shared.limits.maxNodes = 0;
     uci = true;  // the result is reported, not played
     xboard = false;
     StartSearchThread(engine);
@@ -103,12 +91,7 @@ void RunBench(Engine& engine) {
   SetOutputMuted(false);
   double micros = timer.ElapsedMicros();
 
-  limits.maxSearchDepth = saved.maxSearchDepth;
-  limits.maxNodes = saved.maxNodes;
-  limits.movesPerPeriod = saved.movesPerPeriod;
-  limits.timeBase = saved.timeBase;
-  limits.timeRemains = saved.timeRemains;
-  limits.timeInc = saved.timeInc;
+  engine.shared.RestoreClock(clock);
   uci = saved.uci;
   xboard = saved.xboard;
   engine.session.forceMode = saved.forceMode;
