@@ -11,7 +11,7 @@
 #include "engine/session.h"
 #include "protocol/xboard.h"
 #include "search/clock.h"
-#include "search/tt.h"
+#include "search/shared.h"
 
 namespace {
 
@@ -64,13 +64,13 @@ void RunBench(Engine& engine) {
   Position& pos = engine.game;
   // The clock and limits the user had, given back afterwards.
   const ClockSettings clock = engine.shared.SaveClock();
-  const SavedSettings saved{uci, xboard, engine.session.forceMode, entryLimit};
+  const SavedSettings saved{uci, xboard, engine.session.forceMode, engine.shared.entryLimit};
   // One thread and one line, whatever the GUI chose: the count is the
   // engine's signature.
   const int savedThreads = searchThreads, savedLines = multiPv;
   searchThreads = 1;
   multiPv = 1;
-  ResizeHash(engine.shared.control, DEFAULT_HASH_MEGABYTES);
+  ResizeHash(engine.shared, DEFAULT_HASH_MEGABYTES);
   uint64_t total = 0;
   Timer timer;
   timer.Start();
@@ -97,7 +97,7 @@ void RunBench(Engine& engine) {
   engine.session.forceMode = saved.forceMode;
   searchThreads = savedThreads;
   multiPv = savedLines;
-  ResizeHash(engine.shared.control, saved.entryLimit / ENTRIES_PER_MEGABYTE);
+  ResizeHash(engine.shared, saved.entryLimit / ENTRIES_PER_MEGABYTE);
   NewGame(engine, w, pos);
 
   uint64_t nps = micros > 0 ? static_cast<uint64_t>(static_cast<double>(total) * 1e6 / micros) : 0;

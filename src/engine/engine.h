@@ -12,7 +12,7 @@
 #include "core/position.h"
 #include "core/types.h"
 #include "engine/session_state.h"
-#include "search/clock.h"
+#include "search/shared.h"
 #include "search/worker.h"
 
 class Engine {

@@ -6,7 +6,7 @@
 #include "engine/engine.h"
 #include "protocol/numbers.h"
 #include "search/clock.h"
-#include "search/tt.h"
+#include "search/shared.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ namespace {
 constexpr int UCI_HASH_MIN_MEGABYTES = 2;
 
 void SetHash(Engine& engine, const std::string& value) {
-  ResizeHash(engine.shared.control, ReadInt(value));
+  ResizeHash(engine.shared, ReadInt(value));
 }
 
 // The GUI decides when to ponder (it sends go ponder); nothing to keep.

@@ -17,7 +17,6 @@
 #include "search/clock.h"
 #include "search/stats.h"
 #include "search/tables.h"
-#include "search/tt.h"
 #include "search/worker.h"
 
 namespace {
@@ -92,8 +91,8 @@ void AppendStatistics(const Worker& w, uint64_t nodes, std::vector<std::string>&
       << "%, cutoffs by best move = " << Percent(w.stats.hashMoveCutoffs, w.stats.hashHits)
       << "% )";
   line();
-  out << "( hash full = " << HashFullPercent() << "% (" << HashCount() << "/" << entryLimit
-      << " entries )";
+  out << "( hash full = " << HashFullPercent(w.shared) << "% (" << w.shared.table.Size() << "/"
+      << w.shared.entryLimit << " entries )";
   line();
   out << "( null move probes = " << w.stats.nullProbes
       << ", cutoffs = " << Percent(w.stats.nullCutoffs, w.stats.nullProbes) << "% )";
@@ -214,7 +213,7 @@ void PrintCurrMove(const Worker& w, Move move, unsigned number, uint64_t nodes) 
   std::string text = CoordinateText(w.pos.stateStack[1].from, MoveTo(move), MovePromo(move));
   std::ostringstream line;
   line << "info nodes " << nodes << " nps " << nps << " currmove " << text << " currmovenumber "
-       << number << " hashfull " << HashFullPermille();
+       << number << " hashfull " << HashFullPermille(w.shared);
   WriteLine(line.str());
 }
 

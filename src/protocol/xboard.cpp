@@ -19,7 +19,7 @@
 #include "protocol/tokenize.h"
 #include "protocol/uci.h"
 #include "search/clock.h"
-#include "search/tt.h"
+#include "search/shared.h"
 #include "search/worker.h"
 
 const std::string FEATURE_LINE = std::string("feature myname=\"") + ENGINE_NAME +
@@ -215,7 +215,7 @@ void CmdMemory(Engine& engine, const std::string& rest) {
   }
   std::string megabytes, tail;
   Tokenize(rest, megabytes, tail);
-  ResizeHash(engine.shared.control, ReadInt(megabytes));
+  ResizeHash(engine.shared, ReadInt(megabytes));
 }
 void CmdPing(Engine& engine, const std::string& rest) {
   // pong tells the GUI that every earlier command has taken effect, and a

@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "base/mode.h"
 #include "core/position.h"
@@ -28,49 +27,6 @@ constexpr double HARD_LIMIT_MARGIN_SHARE = 0.25;
 constexpr double EMERGENCY_CLOCK_SHARE = 0.3;
 // A ponderhit this many allotments late stops the search at once.
 constexpr double PONDERHIT_LATE_FACTOR = 5.0;
-
-ClockSettings SearchShared::SaveClock() const {
-  return {limits.maxSearchDepth, limits.maxNodes,     limits.movesPerPeriod,
-          limits.timeBase,       limits.timeRemains,  limits.timeInc,
-          time.tSpent,           limits.timeReceived, time.tExact.load()};
-}
-
-void SearchShared::RestoreClock(const ClockSettings& saved) {
-  limits.maxSearchDepth = saved.maxSearchDepth;
-  limits.maxNodes = saved.maxNodes;
-  limits.movesPerPeriod = saved.movesPerPeriod;
-  limits.timeBase = saved.timeBase;
-  limits.timeRemains = saved.timeRemains;
-  limits.timeInc = saved.timeInc;
-  time.tSpent = saved.tSpent;
-  limits.timeReceived = saved.timeReceived;
-  time.tExact = saved.tExact;
-}
-
-void SearchShared::SetEndlessClock() {
-  limits.movesPerPeriod = 0;
-  limits.timeBase = limits.timeRemains = std::numeric_limits<double>::infinity();
-  limits.timeInc = 0;
-  limits.timeReceived = true;
-  time.tExact = false;
-}
-
-void SearchShared::SetClockDefaults() {
-  limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
-  limits.movesPerPeriod = 0;
-  limits.maxNodes = 0;
-  limits.timeRemains = limits.timeBase = DEFAULT_TIME_BASE;
-  limits.timeInc = 0;
-  limits.timeReceived = false;
-}
-
-bool SearchShared::SearchHasLimit() const {
-  // From a finite clock the allotment is finite, and the soft limit between
-  // iterations (if not a hard one) ends the search.
-  return limits.maxNodes != 0 || limits.maxSearchDepth < DEFAULT_MAX_DEPTH ||
-         (std::isfinite(limits.timeRemains) && std::isfinite(limits.timeBase) &&
-          std::isfinite(limits.timeInc));
-}
 
 void TimeManager::TimeAllot(Position& pos) {
   // Without a report from the GUI the engine keeps its own clock.

@@ -88,22 +88,3 @@ class TimeManager {
   SearchLimits& limits_;
   SearchControl& control_;
 };
-
-// Everything the engine's search threads share besides the table: one per
-// engine, reached by each worker.
-struct SearchShared {
-  SearchLimits limits;
-  SearchControl control;
-  TimeManager time{limits, control};
-
-  ClockSettings SaveClock() const;
-  void RestoreClock(const ClockSettings& saved);
-  // No clock: an endless search (analysis, pondering) of its own, bounded
-  // only by a depth or node limit the GUI has set (it then waits, idle).
-  void SetEndlessClock();
-  // The start-up limits: depth 100, no node limit, five minutes for the game.
-  void SetClockDefaults();
-  // Whether the settings alone end a search that neither analyses nor
-  // ponders: a node or depth limit, or a finite clock.
-  bool SearchHasLimit() const;
-};

@@ -116,7 +116,7 @@ int16_t MultiPvIteration(Worker& w, unsigned depth) {
 
 // Hands the worker's uncounted inserts to the table's count.
 void CountInserts(Worker& w) {
-  hashTable.AddCount(w.uncountedInserts);
+  w.shared.table.AddCount(w.uncountedInserts);
   w.uncountedInserts = 0;
 }
 
@@ -265,8 +265,8 @@ void InitSearch(Worker& w) {
   if (w.listener && !uci && !xboard) w.listener->OnSearchStart();
   // 7. Nothing carries over from the last move. Helpers share the table,
   //    which then takes no new shape while they run.
-  ClearHash();
-  hashTable.SetShared(!w.helpers.empty());
+  ClearHash(w.shared);
+  w.shared.table.SetShared(!w.helpers.empty());
   ClearHistory(w);
   // 8. Below the root's replies a node may take its check from the move
   //    that led to it; a set-up with pieces beyond the lists' capacity

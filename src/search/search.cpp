@@ -13,10 +13,10 @@
 #include "search/clock.h"
 #include "search/ordering.h"
 #include "search/pick_move.h"
+#include "search/probe.h"
 #include "search/pv.h"
 #include "search/stats.h"
 #include "search/tables.h"
-#include "search/tt.h"
 #include "search/worker.h"
 
 namespace {
@@ -134,7 +134,7 @@ bool TryNullMove(Worker& w, int depth, int16_t beta, bool inCheck, int reduced) 
   // 5. Passing drops an en-passant right, which the key must lose too.
   MakeNullMove(w.pos);
   if (savedEpFile != 0) w.pos.hashKey = CalcHashKey(w.pos);
-  PrefetchHash(w.pos.hashKey);
+  w.shared.table.Prefetch(w.pos.hashKey);
   // 6. Deeper nodes afford a bigger reduction; after a reduced move keep
   //    the null search above the quiescence horizon.
   int reduction = depth >= NULL_DEEP_DEPTH ? NULL_DEEP_REDUCTION : NULL_REDUCTION;
@@ -219,7 +219,7 @@ int16_t Search(Worker& w, int depth, int16_t alpha, int16_t beta, int reduced, K
       // 10.3 Pseudo-legal moves are checked only once made. The child's table
       //      slot is fetched meanwhile.
       MakeMove(w.pos, move);
-      PrefetchHash(w.pos.hashKey);
+      w.shared.table.Prefetch(w.pos.hashKey);
       if (!MoveIsLegalFor(w.pos, move, fullTest, ownKing)) {
         UnmakeMove(w.pos, move);
       } else {

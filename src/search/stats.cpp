@@ -1,6 +1,5 @@
 #include "search/stats.h"
 
-#include "search/tt.h"
 #include "search/worker.h"
 
 void ClearSearchStats(Worker& w) { w.stats = SearchStats{}; }

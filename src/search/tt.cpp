@@ -6,16 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#include "search/worker.h"
-
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
-
-#include "core/position.h"
-#include "core/zobrist.h"
-#include "search/clock.h"
-#include "search/tables.h"
 
 namespace {
 
@@ -269,97 +262,13 @@ void TranspositionTable::InsertShared(uint64_t key, uint64_t data, unsigned* unc
   Put(slots_[found.slot], Contents{found.key, Pack(entry, stamp_)});
 }
 
-TranspositionTable hashTable(DEFAULT_ENTRY_LIMIT);
-int entryLimit = DEFAULT_ENTRY_LIMIT;
-
-void ClearHash() { hashTable.Clear(); }
-
-size_t HashCount() { return hashTable.Size(); }
-
-void PrefetchHash(uint64_t key) { hashTable.Prefetch(key); }
-
 int HashMegabytes(int requested) {
   if (requested < MIN_HASH_MEGABYTES) return MIN_HASH_MEGABYTES;
   if (requested > MAX_HASH_MEGABYTES) return MAX_HASH_MEGABYTES;
   return requested;
 }
 
-bool ReserveHashEntries(size_t entries) { return hashTable.Reserve(entries); }
-
-void ResizeHash(SearchControl& control, int megabytes) {
-  control.busy = true;
-  int size = HashMegabytes(megabytes);
-  while (!ReserveHashEntries(static_cast<size_t>(size) * ENTRIES_PER_MEGABYTE) &&
-         size > MIN_HASH_MEGABYTES) {
-    size = HashMegabytes(size / 2);
-  }
-  entryLimit = size * ENTRIES_PER_MEGABYTE;
-  control.busy = false;
-}
-
-bool ProbeHash(Worker& w, int depth, int16_t alpha, int16_t beta, HashEntry& entry, bool& found) {
-  const TranspositionTable::Probe probe = hashTable.Find(w.pos.hashKey);
-  if (!probe.found) return false;
-  // A search that is being stopped takes no cut-offs: its values mean nothing.
-  if (w.shared.control.stop) return false;
-  w.stats.hashProbes++;
-  entry = probe.entry;
-  bool cut = false;
-  if (entry.depth >= depth) {
-    int value = -entry.score;  // from the node's side
-    switch (entry.bound) {
-      case BOUND_EXACT: cut = true; break;
-      case BOUND_UPPER: cut = value <= alpha; break;
-      case BOUND_LOWER: cut = value >= beta; break;
-      default: break;
-    }
-  }
-  if (!cut) {
-    w.stats.hashHits++;
-    found = true;
-    return false;
-  }
-  w.stats.hashCutoffs++;
-  assert(w.pos.ply >= 0 && w.pos.ply < PV_ROWS);
-  w.pvTable[w.pos.ply].length = 0;
-  return true;
-}
-
-void StoreHash(Worker& w, int depth, int16_t origAlpha, int16_t best, int16_t beta,
-               int /*movesSearched*/, bool found, bool cutoff, Move move) {
-  const bool full = hashTable.Size() >= static_cast<size_t>(entryLimit);
-  // Without the probe's flag the position counts as new, even if stored.
-  if (!found && full) return;
-  const TranspositionTable::Probe probe = hashTable.Find(w.pos.hashKey);
-  // found set for a key that is not there would need a new entry too.
-  if (!probe.found && full) return;
-  HashEntry entry = found && probe.found ? probe.entry : HashEntry{};
-  if (cutoff) {
-    entry.score = static_cast<int16_t>(-beta);
-    entry.bound = BOUND_LOWER;
-    entry.move = move;
-  } else if (best > origAlpha) {
-    // The node raised alpha, so its row holds the line that did it.
-    assert(w.pos.ply >= 0 && w.pos.ply < PV_ROWS);
-    entry.score = static_cast<int16_t>(-best);
-    entry.bound = BOUND_EXACT;
-    entry.move = w.pvTable[w.pos.ply].moves[0];
-  } else {
-    entry.score = static_cast<int16_t>(-origAlpha);
-    entry.bound = BOUND_UPPER;
-    entry.move = move;
-  }
-  entry.depth = static_cast<unsigned>(depth) & HASH_DEPTH_MASK;
-  if (probe.found)
-    hashTable.Write(probe, entry);
-  else
-    hashTable.Insert(w.pos.hashKey, entry, &w.uncountedInserts);
-}
-
 unsigned HashFull(uint64_t entries, int64_t limit, unsigned scale) {
   if (limit < 1) return 0;
   return static_cast<unsigned>(entries * scale / static_cast<uint64_t>(limit));
 }
-
-unsigned HashFullPercent() { return HashFull(hashTable.Size(), entryLimit, 100); }
-unsigned HashFullPermille() { return HashFull(hashTable.Size(), entryLimit, 1000); }

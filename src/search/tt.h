@@ -10,9 +10,6 @@
 
 #include "core/types.h"
 
-struct SearchControl;
-struct Worker;
-
 // Kind of a stored score, seen from the node that stored it.
 constexpr unsigned BOUND_NONE = 0;
 constexpr unsigned BOUND_EXACT = 1;
@@ -267,43 +264,9 @@ constexpr int DEFAULT_ENTRY_LIMIT = DEFAULT_HASH_MEGABYTES * ENTRIES_PER_MEGABYT
 constexpr int MIN_HASH_MEGABYTES = 1;
 constexpr int MAX_HASH_MEGABYTES = 1024;
 
-extern TranspositionTable hashTable;
-// The most entries a search may create; never below ENTRIES_PER_MEGABYTE.
-extern int entryLimit;
-
-// Removes every entry; the block stays.
-void ClearHash();
-// Gives the table a new size in megabytes, held to MIN..MAX_HASH_MEGABYTES;
-// the entries present stay, even beyond a smaller limit (which then only
-// stops insertions). Both protocol handlers call this, never while a search
-// runs; it holds `busy` while it moves the entries. If the block for a size
-// cannot be had, the size is halved until it can.
-void ResizeHash(SearchControl& control, int megabytes);
 // The size ResizeHash makes of a request.
 int HashMegabytes(int requested);
-// Makes room for at least `entries` entries. False, with the table as it
-// was, when the memory cannot be had.
-bool ReserveHashEntries(size_t entries);
-// The number of entries stored.
-size_t HashCount();
-// Reads the slot of a position's key ahead of its probe.
-void PrefetchHash(uint64_t key);
-
-// Looks up the current position. True: the node is done and returns
-// -entry.score. found (passed in false) is set when the entry's move may be
-// tried first; entry then holds a copy of the stored entry.
-bool ProbeHash(Worker& w, int depth, int16_t alpha, int16_t beta, HashEntry& entry, bool& found);
-// Records the result of the current position's move loop. best is the final
-// alpha; move is the cutting move when cutoff is set, otherwise the first
-// move the node handed out. found is the probe's flag as the move picker
-// left it.
-void StoreHash(Worker& w, int depth, int16_t origAlpha, int16_t best, int16_t beta,
-               int movesSearched, bool found, bool cutoff, Move move);
 
 // How full a table of `limit` entries holding `entries` is, in parts of
 // `scale` (100: per cent, 1000: per mille), rounded down; 0 when limit < 1.
 unsigned HashFull(uint64_t entries, int64_t limit, unsigned scale);
-// The same for the table as it stands: the console's "hash full" per cent
-// and the UCI hashfull per mille.
-unsigned HashFullPercent();
-unsigned HashFullPermille();

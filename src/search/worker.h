@@ -12,7 +12,7 @@
 #include "core/position.h"
 #include "eval/pawn_cache.h"
 #include "movegen/movegen.h"
-#include "search/clock.h"
+#include "search/shared.h"
 #include "search/tables.h"
 
 class SearchListener;

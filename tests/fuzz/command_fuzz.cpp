@@ -325,7 +325,7 @@ void ResetEngine() {
   (void)reportInstalled;
   NewGame(engine, w, pos);
   engine.shared.SetClockDefaults();
-  ResizeHash(engine.shared.control, MIN_HASH_MEGABYTES);
+  ResizeHash(engine.shared, MIN_HASH_MEGABYTES);
   BoundLimits();
   output = Output{};
 }

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "protocol/xboard.h"
-#include "search/clock.h"
-#include "search/tt.h"
+#include "search/shared.h"
 #include "test_state.h"
 
 namespace {
@@ -31,25 +30,25 @@ TEST(MemoryCommand, FirstWordIsTheSizeInMegabytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     CmdMemory(testEngine, c.argument);
-    EXPECT_EQ(entryLimit, c.entryLimit);
-    EXPECT_GE(hashTable.Capacity(), static_cast<size_t>(c.entryLimit));
+    EXPECT_EQ(testEngine.shared.entryLimit, c.entryLimit);
+    EXPECT_GE(testEngine.shared.table.Capacity(), static_cast<size_t>(c.entryLimit));
     EXPECT_FALSE(testEngine.shared.control.busy.load());
   }
-  ResizeHash(testEngine.shared.control, DEFAULT_HASH_MEGABYTES);
+  ResizeHash(testEngine.shared, DEFAULT_HASH_MEGABYTES);
 }
 
 TEST(MemoryCommand, IgnoredWhileBusy) {
-  ResizeHash(testEngine.shared.control, 2);
-  size_t capacity = hashTable.Capacity();
+  ResizeHash(testEngine.shared, 2);
+  size_t capacity = testEngine.shared.table.Capacity();
   testEngine.shared.control.busy = true;
   CmdMemory(testEngine, " 8");
   EXPECT_TRUE(testEngine.shared.control.busy.load());  // still the search's
   testEngine.shared.control.busy = false;
-  EXPECT_EQ(entryLimit, 31250);
-  EXPECT_EQ(hashTable.Capacity(), capacity);
+  EXPECT_EQ(testEngine.shared.entryLimit, 31250);
+  EXPECT_EQ(testEngine.shared.table.Capacity(), capacity);
   CmdMemory(testEngine, " 8");
-  EXPECT_EQ(entryLimit, 125000);
-  ResizeHash(testEngine.shared.control, DEFAULT_HASH_MEGABYTES);
+  EXPECT_EQ(testEngine.shared.entryLimit, 125000);
+  ResizeHash(testEngine.shared, DEFAULT_HASH_MEGABYTES);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "core/position.h"
 #include "protocol/uci.h"
 #include "search/clock.h"
-#include "search/tt.h"
+#include "search/shared.h"
 #include "test_state.h"
 
 namespace {
@@ -92,11 +92,11 @@ TEST(UciSetoption, ExactNamesAndValuesHeldToTheirRange) {
   };
   for (const auto& c : cases) {
     CmdSetoption(testEngine, c.words);
-    EXPECT_EQ(entryLimit, c.entries) << c.words;
+    EXPECT_EQ(testEngine.shared.entryLimit, c.entries) << c.words;
     EXPECT_EQ(searchThreads.load(), c.threads) << c.words;
   }
   searchThreads = 1;
-  ResizeHash(testEngine.shared.control, DEFAULT_HASH_MEGABYTES);
+  ResizeHash(testEngine.shared, DEFAULT_HASH_MEGABYTES);
 }
 
 // A name with a blank in it: every word between "name" and "value". Run in

@@ -15,10 +15,10 @@
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
 #include "search/clock.h"
+#include "search/probe.h"
 #include "search/root.h"
 #include "search/stats.h"
 #include "search/tables.h"
-#include "search/tt.h"
 #include "test_state.h"
 
 namespace {

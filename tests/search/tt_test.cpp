@@ -10,7 +10,8 @@
 
 #include "core/position.h"
 #include "core/zobrist.h"
-#include "search/clock.h"
+#include "search/probe.h"
+#include "search/shared.h"
 #include "search/tables.h"
 #include "test_state.h"
 
@@ -28,8 +29,8 @@ constexpr int MATE = 32000;
 class HashTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResizeHash(testEngine.shared.control, 1);
-    ClearHash();
+    ResizeHash(testEngine.shared, 1);
+    ClearHash(testEngine.shared);
     w.stats.hashProbes = w.stats.hashCutoffs = w.stats.hashHits = 0;
     testEngine.shared.control.stop = false;
     pos.ply = 4;
@@ -39,9 +40,9 @@ class HashTableTest : public ::testing::Test {
   void TearDown() override {
     testEngine.shared.control.stop = false;
     pos.ply = 0;
-    hashTable.SetShared(false);
-    ClearHash();
-    ResizeHash(testEngine.shared.control, DEFAULT_HASH_MEGABYTES);
+    testEngine.shared.table.SetShared(false);
+    ClearHash(testEngine.shared);
+    ResizeHash(testEngine.shared, DEFAULT_HASH_MEGABYTES);
   }
   // Stores under hashKey as a node that found nothing in the table.
   static void Store(int depth, int origAlpha, int best, int beta, bool cutoff, Move move = MOVE_A,
@@ -50,14 +51,14 @@ class HashTableTest : public ::testing::Test {
               static_cast<int16_t>(beta), 1, found, cutoff, move);
   }
   static HashEntry Stored(uint64_t key = KEY) {
-    const TranspositionTable::Probe probe = hashTable.Find(key);
+    const TranspositionTable::Probe probe = testEngine.shared.table.Find(key);
     EXPECT_TRUE(probe.found);
     return probe.entry;
   }
-  static bool Holds(uint64_t key) { return hashTable.Find(key).found; }
+  static bool Holds(uint64_t key) { return testEngine.shared.table.Find(key).found; }
   // Fills the table with new keys until it holds `count` entries.
   static void FillTo(size_t count) {
-    for (uint64_t k = 1; hashTable.Size() < count; k++) {
+    for (uint64_t k = 1; testEngine.shared.table.Size() < count; k++) {
       pos.hashKey = k << 32;
       Store(1, 0, 0, 1, false);
     }
@@ -66,9 +67,9 @@ class HashTableTest : public ::testing::Test {
 };
 
 TEST(HashStartup, TableHoldsAMillionEntriesEmpty) {
-  EXPECT_EQ(entryLimit, 1000000);
-  EXPECT_EQ(hashTable.Size(), 0u);
-  EXPECT_GE(hashTable.Capacity(), 1000000u);
+  EXPECT_EQ(testEngine.shared.entryLimit, 1000000);
+  EXPECT_EQ(testEngine.shared.table.Size(), 0u);
+  EXPECT_GE(testEngine.shared.table.Capacity(), 1000000u);
 }
 
 TEST_F(HashTableTest, EntryLayout) {
@@ -107,9 +108,9 @@ TEST_F(HashTableTest, StoreSetsScoreBoundAndMove) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ClearHash();
+    ClearHash(testEngine.shared);
     Store(c.depth, c.origAlpha, c.best, c.beta, c.cutoff);
-    ASSERT_EQ(hashTable.Size(), 1u);
+    ASSERT_EQ(testEngine.shared.table.Size(), 1u);
     HashEntry e = Stored();
     EXPECT_EQ(e.score, c.score);
     EXPECT_EQ(e.bound, c.bound);
@@ -149,7 +150,7 @@ TEST_F(HashTableTest, ProbeCutsOnlyWhenDepthAndBoundAllow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ClearHash();
+    ClearHash(testEngine.shared);
     w.stats.hashProbes = w.stats.hashCutoffs = w.stats.hashHits = 0;
     Store(c.depth, c.origAlpha, c.best, c.beta, c.cutoff);
     w.pvTable[pos.ply].length = 3;
@@ -192,7 +193,7 @@ TEST_F(HashTableTest, EntryWithoutBoundOnlyOffersItsMove) {
   e.score = -50;
   e.move = MOVE_B;
   e.depth = 9;
-  hashTable.Insert(KEY, e);
+  testEngine.shared.table.Insert(KEY, e);
   HashEntry entry{};
   bool found = false;
   EXPECT_FALSE(ProbeHash(w, 1, -1000, 1000, entry, found));
@@ -238,7 +239,7 @@ TEST_F(HashTableTest, AbsentKeysAndStoppedSearchesMiss) {
 TEST_F(HashTableTest, NewestResultOverwritesWhateverTheDepth) {
   Store(9, 0, 20, 50, false);
   Store(2, 15, 15, 40, false, MOVE_B, true);
-  EXPECT_EQ(hashTable.Size(), 1u);
+  EXPECT_EQ(testEngine.shared.table.Size(), 1u);
   HashEntry e = Stored();
   EXPECT_EQ(e.depth, 2u);
   EXPECT_EQ(e.bound, BOUND_UPPER);
@@ -247,15 +248,15 @@ TEST_F(HashTableTest, NewestResultOverwritesWhateverTheDepth) {
   // A node whose probe found nothing (the picker rejected the move) still
   // overwrites its key.
   Store(4, 0, 0, 30, true, MOVE_A, false);
-  EXPECT_EQ(hashTable.Size(), 1u);
+  EXPECT_EQ(testEngine.shared.table.Size(), 1u);
   EXPECT_EQ(Stored().bound, BOUND_LOWER);
   EXPECT_EQ(Stored().depth, 4u);
 }
 
 TEST_F(HashTableTest, FullTableTakesNoNewKeysButUpdatesFoundOnes) {
   Store(3, 15, 15, 40, false);  // KEY, upper
-  FillTo(entryLimit);
-  ASSERT_EQ(hashTable.Size(), static_cast<size_t>(ENTRIES_PER_MEGABYTE));
+  FillTo(testEngine.shared.entryLimit);
+  ASSERT_EQ(testEngine.shared.table.Size(), static_cast<size_t>(ENTRIES_PER_MEGABYTE));
 
   pos.hashKey = OTHER_KEY;
   Store(5, 0, 20, 50, false, MOVE_A, false);
@@ -268,7 +269,7 @@ TEST_F(HashTableTest, FullTableTakesNoNewKeysButUpdatesFoundOnes) {
   Store(7, 0, 0, 50, true, MOVE_B, true);
   EXPECT_EQ(Stored().bound, BOUND_LOWER);
   EXPECT_EQ(Stored().depth, 7u);
-  EXPECT_EQ(hashTable.Size(), static_cast<size_t>(entryLimit));
+  EXPECT_EQ(testEngine.shared.table.Size(), static_cast<size_t>(testEngine.shared.entryLimit));
 
   // Probes of a full table work as ever.
   HashEntry entry{};
@@ -278,10 +279,10 @@ TEST_F(HashTableTest, FullTableTakesNoNewKeysButUpdatesFoundOnes) {
 
 TEST_F(HashTableTest, ClearEmptiesButKeepsTheBuckets) {
   FillTo(100);
-  size_t capacity = hashTable.Capacity();
-  ClearHash();
-  EXPECT_EQ(hashTable.Size(), 0u);
-  EXPECT_EQ(hashTable.Capacity(), capacity);
+  size_t capacity = testEngine.shared.table.Capacity();
+  ClearHash(testEngine.shared);
+  EXPECT_EQ(testEngine.shared.table.Size(), 0u);
+  EXPECT_EQ(testEngine.shared.table.Capacity(), capacity);
   HashEntry entry{};
   bool found = false;
   EXPECT_FALSE(ProbeHash(w, 0, -100, 100, entry, found));
@@ -311,9 +312,9 @@ TEST_F(HashTableTest, ResizeSizesAndLimits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.megabytes);
     EXPECT_EQ(HashMegabytes(c.megabytes) * ENTRIES_PER_MEGABYTE, c.limit);
-    ResizeHash(testEngine.shared.control, c.megabytes);
-    EXPECT_EQ(entryLimit, c.limit);
-    EXPECT_GE(hashTable.Capacity(), static_cast<size_t>(c.limit));
+    ResizeHash(testEngine.shared, c.megabytes);
+    EXPECT_EQ(testEngine.shared.entryLimit, c.limit);
+    EXPECT_GE(testEngine.shared.table.Capacity(), static_cast<size_t>(c.limit));
     EXPECT_FALSE(testEngine.shared.control.busy.load());
   }
 }
@@ -339,7 +340,7 @@ long ResidentKilobytes() {
 TEST_F(HashTableTest, ResizeBringsTheWholeBlockIntoMemory) {
   const long before = ResidentKilobytes();
   ASSERT_GT(before, 0);
-  ResizeHash(testEngine.shared.control, 128);
+  ResizeHash(testEngine.shared, 128);
   const long grown = ResidentKilobytes() - before;
   // 2 000 000 entries, at 16 bytes a slot and at least as many slots.
   EXPECT_GE(grown, 2000000L * 16 / 1024);
@@ -347,28 +348,28 @@ TEST_F(HashTableTest, ResizeBringsTheWholeBlockIntoMemory) {
 #endif
 
 TEST_F(HashTableTest, ResizeKeepsEntriesAndShrinkingOnlyStopsInsertions) {
-  ResizeHash(testEngine.shared.control, 2);
+  ResizeHash(testEngine.shared, 2);
   FillTo(20000);
   Store(5, 0, 20, 50, false);
-  ResizeHash(testEngine.shared.control, 1);
-  EXPECT_EQ(entryLimit, 15625);
-  EXPECT_EQ(hashTable.Size(), 20001u);
+  ResizeHash(testEngine.shared, 1);
+  EXPECT_EQ(testEngine.shared.entryLimit, 15625);
+  EXPECT_EQ(testEngine.shared.table.Size(), 20001u);
   EXPECT_EQ(Stored().bound, BOUND_EXACT);
   pos.hashKey = OTHER_KEY;
   Store(5, 0, 20, 50, false);
   EXPECT_FALSE(Holds(OTHER_KEY));
-  ResizeHash(testEngine.shared.control, 64);
+  ResizeHash(testEngine.shared, 64);
   Store(5, 0, 20, 50, false);
   EXPECT_TRUE(Holds(OTHER_KEY));
 }
 
 TEST_F(HashTableTest, SizesTheMachineCannotHoldLeaveTheTableWorking) {
   Store(5, 0, 20, 50, false);
-  size_t capacity = hashTable.Capacity();
-  EXPECT_FALSE(ReserveHashEntries(SIZE_MAX));
-  EXPECT_FALSE(ReserveHashEntries(SIZE_MAX / 4));
-  EXPECT_FALSE(ReserveHashEntries(SIZE_MAX / 64));
-  EXPECT_EQ(hashTable.Capacity(), capacity);
+  size_t capacity = testEngine.shared.table.Capacity();
+  EXPECT_FALSE(testEngine.shared.table.Reserve(SIZE_MAX));
+  EXPECT_FALSE(testEngine.shared.table.Reserve(SIZE_MAX / 4));
+  EXPECT_FALSE(testEngine.shared.table.Reserve(SIZE_MAX / 64));
+  EXPECT_EQ(testEngine.shared.table.Capacity(), capacity);
   EXPECT_EQ(Stored().bound, BOUND_EXACT);
   pos.hashKey = OTHER_KEY;
   Store(5, 15, 15, 40, false);
@@ -380,7 +381,7 @@ TEST_F(HashTableTest, SizesTheMachineCannotHoldLeaveTheTableWorking) {
 // Through all of that every stored key is found with what it holds, and
 // no key of an earlier search is.
 TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
-  ResizeHash(testEngine.shared.control, 16);
+  ResizeHash(testEngine.shared, 16);
   uint64_t seed = 0;
   auto next = [&seed] {  // splitmix64: keys as spread as Zobrist keys
     uint64_t z = (seed += 0x9E3779B97F4A7C15ULL);
@@ -396,7 +397,7 @@ TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
   std::vector<uint64_t> earlier;
   for (int search = 0; search < SEARCHES; search++) {
     SCOPED_TRACE(search);
-    ClearHash();
+    ClearHash(testEngine.shared);
     for (uint64_t key : earlier) ASSERT_FALSE(Holds(key));
     // Most searches stay on the front slots, some spread out once or
     // twice, a few far beyond, where their entries outlive the searches
@@ -412,7 +413,7 @@ TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
       keys.push_back(pos.hashKey);
       Store(static_cast<int>(i % 100), 0, 0, 1, false);
     }
-    ASSERT_EQ(hashTable.Size(), count);
+    ASSERT_EQ(testEngine.shared.table.Size(), count);
     for (uint64_t key : earlier) ASSERT_FALSE(Holds(key));
     for (size_t i = 0; i < count; i++) {
       ASSERT_TRUE(Holds(keys[i]));
@@ -420,10 +421,10 @@ TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
     }
     if (search == SEARCHES - 1) {
       // A resize moves them all, also to a size below their number.
-      ResizeHash(testEngine.shared.control, 1);
-      ASSERT_EQ(hashTable.Size(), count);
+      ResizeHash(testEngine.shared, 1);
+      ASSERT_EQ(testEngine.shared.table.Size(), count);
       for (size_t i = 0; i < count; i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
-      ResizeHash(testEngine.shared.control, 16);
+      ResizeHash(testEngine.shared, 16);
       for (size_t i = 0; i < count; i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
     }
     earlier.insert(earlier.end(), keys.begin(), keys.begin() + KEPT);
@@ -436,7 +437,7 @@ TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
 // after it. The entries present when sharing starts stay, the store rule
 // holds as alone, and emptying still forgets every earlier key.
 TEST_F(HashTableTest, SharedTableKeepsEntriesInPlace) {
-  ResizeHash(testEngine.shared.control, 16);
+  ResizeHash(testEngine.shared, 16);
   std::vector<uint64_t> keys;
   for (uint64_t k = 1; k <= 100000; k++) keys.push_back(k * 0xD6E8FEB86659FD93ULL);
   // A search thread counts its inserts into a shared table in batches;
@@ -446,41 +447,41 @@ TEST_F(HashTableTest, SharedTableKeepsEntriesInPlace) {
       pos.hashKey = keys[i];
       Store(static_cast<int>(i % 100), 0, 0, 1, false);
     }
-    hashTable.AddCount(w.uncountedInserts);
+    testEngine.shared.table.AddCount(w.uncountedInserts);
     w.uncountedInserts = 0;
   };
   storeAll(0, 30000);  // alone: the front has doubled
-  hashTable.SetShared(true);
-  ASSERT_EQ(hashTable.Size(), 30000u);
+  testEngine.shared.table.SetShared(true);
+  ASSERT_EQ(testEngine.shared.table.Size(), 30000u);
   for (size_t i = 0; i < 30000; i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
 
-  const TranspositionTable::Probe seen = hashTable.Find(keys[0]);
+  const TranspositionTable::Probe seen = testEngine.shared.table.Find(keys[0]);
   ASSERT_TRUE(seen.found);
   storeAll(30000, 100000);  // would have doubled the front twice
   HashEntry updated = seen.entry;
   updated.depth = 99;
-  hashTable.Write(seen, updated);
+  testEngine.shared.table.Write(seen, updated);
   EXPECT_EQ(Stored(keys[0]).depth, 99u);
   for (size_t i = 1; i < keys.size(); i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
 
-  ResizeHash(testEngine.shared.control, 1);  // keeps them all, shared still
-  EXPECT_EQ(hashTable.Size(), keys.size());
+  ResizeHash(testEngine.shared, 1);  // keeps them all, shared still
+  EXPECT_EQ(testEngine.shared.table.Size(), keys.size());
   EXPECT_EQ(Stored(keys[99999]).depth, 99999u % 100);
   pos.hashKey = OTHER_KEY;
   Store(5, 0, 20, 50, false);
   EXPECT_FALSE(Holds(OTHER_KEY));  // beyond the limit: no new key
-  ResizeHash(testEngine.shared.control, 16);
+  ResizeHash(testEngine.shared, 16);
 
   // More searches than there are stamps, each on a few keys of its own.
   for (size_t search = 0; search < 300; search++) {
-    ClearHash();
+    ClearHash(testEngine.shared);
     ASSERT_FALSE(Holds(keys[search]));
     storeAll(search + 1, search + 2);
-    ASSERT_EQ(hashTable.Size(), 1u);
+    ASSERT_EQ(testEngine.shared.table.Size(), 1u);
     ASSERT_TRUE(Holds(keys[search + 1]));
   }
-  hashTable.SetShared(false);
-  ClearHash();
+  testEngine.shared.table.SetShared(false);
+  ClearHash(testEngine.shared);
   storeAll(0, 50000);
   for (size_t i = 0; i < 50000; i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
   pos.hashKey = KEY;
@@ -517,17 +518,17 @@ TEST(HashFull, FractionOfTheLimitRoundedDown) {
 }
 
 TEST_F(HashTableTest, HashFullOfTheLiveTable) {
-  ResizeHash(testEngine.shared.control, 2);
+  ResizeHash(testEngine.shared, 2);
   FillTo(31250 / 2);
-  EXPECT_EQ(HashFullPercent(), 50u);
-  EXPECT_EQ(HashFullPermille(), 500u);
+  EXPECT_EQ(HashFullPercent(testEngine.shared), 50u);
+  EXPECT_EQ(HashFullPermille(testEngine.shared), 500u);
   FillTo(31250);
-  EXPECT_EQ(HashFullPercent(), 100u);
-  EXPECT_EQ(HashFullPermille(), 1000u);
-  ClearHash();
-  EXPECT_EQ(HashFullPercent(), 0u);
-  ResizeHash(testEngine.shared.control, 0);  // never a zero limit to divide by
-  EXPECT_EQ(HashFullPermille(), 0u);
+  EXPECT_EQ(HashFullPercent(testEngine.shared), 100u);
+  EXPECT_EQ(HashFullPermille(testEngine.shared), 1000u);
+  ClearHash(testEngine.shared);
+  EXPECT_EQ(HashFullPercent(testEngine.shared), 0u);
+  ResizeHash(testEngine.shared, 0);  // never a zero limit to divide by
+  EXPECT_EQ(HashFullPermille(testEngine.shared), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "search/shared.h"
+
+#include <cmath>
+#include <limits>
+
+ClockSettings SearchShared::SaveClock() const {
+  return {limits.maxSearchDepth, limits.maxNodes,     limits.movesPerPeriod,
+          limits.timeBase,       limits.timeRemains,  limits.timeInc,
+          time.tSpent,           limits.timeReceived, time.tExact.load()};
+}
+
+void SearchShared::RestoreClock(const ClockSettings& saved) {
+  limits.maxSearchDepth = saved.maxSearchDepth;
+  limits.maxNodes = saved.maxNodes;
+  limits.movesPerPeriod = saved.movesPerPeriod;
+  limits.timeBase = saved.timeBase;
+  limits.timeRemains = saved.timeRemains;
+  limits.timeInc = saved.timeInc;
+  time.tSpent = saved.tSpent;
+  limits.timeReceived = saved.timeReceived;
+  time.tExact = saved.tExact;
+}
+
+void SearchShared::SetEndlessClock() {
+  limits.movesPerPeriod = 0;
+  limits.timeBase = limits.timeRemains = std::numeric_limits<double>::infinity();
+  limits.timeInc = 0;
+  limits.timeReceived = true;
+  time.tExact = false;
+}
+
+void SearchShared::SetClockDefaults() {
+  limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
+  limits.movesPerPeriod = 0;
+  limits.maxNodes = 0;
+  limits.timeRemains = limits.timeBase = DEFAULT_TIME_BASE;
+  limits.timeInc = 0;
+  limits.timeReceived = false;
+}
+
+bool SearchShared::SearchHasLimit() const {
+  // From a finite clock the allotment is finite, and the soft limit between
+  // iterations (if not a hard one) ends the search.
+  return limits.maxNodes != 0 || limits.maxSearchDepth < DEFAULT_MAX_DEPTH ||
+         (std::isfinite(limits.timeRemains) && std::isfinite(limits.timeBase) &&
+          std::isfinite(limits.timeInc));
+}
+
+void ClearHash(SearchShared& shared) { shared.table.Clear(); }
+
+void ResizeHash(SearchShared& shared, int megabytes) {
+  shared.control.busy = true;
+  int size = HashMegabytes(megabytes);
+  while (!shared.table.Reserve(static_cast<size_t>(size) * ENTRIES_PER_MEGABYTE) &&
+         size > MIN_HASH_MEGABYTES) {
+    size = HashMegabytes(size / 2);
+  }
+  shared.entryLimit = size * ENTRIES_PER_MEGABYTE;
+  shared.control.busy = false;
+}
+
+unsigned HashFullPercent(const SearchShared& shared) {
+  return HashFull(shared.table.Size(), shared.entryLimit, 100);
+}
+
+unsigned HashFullPermille(const SearchShared& shared) {
+  return HashFull(shared.table.Size(), shared.entryLimit, 1000);
+}

@@ -1,0 +1,42 @@
+// What the engine's search threads share: the GUI's limits, the flags the
+// threads talk through, the clock, and the table. One per engine, reached by
+// each worker.
+#pragma once
+
+#include "search/clock.h"
+#include "search/tt.h"
+
+struct SearchShared {
+  SearchLimits limits;
+  SearchControl control;
+  TimeManager time{limits, control};
+  // What the searches learnt. Emptied at the start of every search; all
+  // threads of a search probe and store in it.
+  TranspositionTable table{DEFAULT_ENTRY_LIMIT};
+  // The most entries a search may create; never below ENTRIES_PER_MEGABYTE.
+  int entryLimit = DEFAULT_ENTRY_LIMIT;
+
+  ClockSettings SaveClock() const;
+  void RestoreClock(const ClockSettings& saved);
+  // No clock: an endless search (analysis, pondering) of its own, bounded
+  // only by a depth or node limit the GUI has set (it then waits, idle).
+  void SetEndlessClock();
+  // The start-up limits: depth 100, no node limit, five minutes for the game.
+  void SetClockDefaults();
+  // Whether the settings alone end a search that neither analyses nor
+  // ponders: a node or depth limit, or a finite clock.
+  bool SearchHasLimit() const;
+};
+
+// Removes every entry; the block stays.
+void ClearHash(SearchShared& shared);
+// Gives the table a new size in megabytes, held to MIN..MAX_HASH_MEGABYTES;
+// the entries present stay, even beyond a smaller limit (which then only
+// stops insertions). Both protocol handlers call this, never while a search
+// runs; it holds `busy` while it moves the entries. If the block for a size
+// cannot be had, the size is halved until it can.
+void ResizeHash(SearchShared& shared, int megabytes);
+// How full the table is: the console's "hash full" per cent and the UCI
+// hashfull per mille.
+unsigned HashFullPercent(const SearchShared& shared);
+unsigned HashFullPermille(const SearchShared& shared);
