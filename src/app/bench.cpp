@@ -1,11 +1,9 @@
 #include "app/bench.h"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "base/console.h"
-#include "base/mode.h"
 #include "base/timer.h"
 #include "engine/engine.h"
 #include "engine/session.h"
@@ -54,7 +52,7 @@ const char* const BENCH_POSITIONS[] = {
 
 struct SavedSettings {
   bool uci, xboard, forceMode;
-  int entryLimit;
+  int entryLimit, searchThreads, multiPv;
 };
 
 }  // namespace
@@ -64,12 +62,14 @@ void RunBench(Engine& engine) {
   Position& pos = engine.game;
   // The clock and limits the user had, given back afterwards.
   const ClockSettings clock = engine.shared.SaveClock();
-  const SavedSettings saved{uci, xboard, engine.session.forceMode, engine.shared.entryLimit};
+  EngineSettings& settings = engine.shared.settings;
+  const SavedSettings saved{
+      settings.uci,           settings.xboard, engine.session.forceMode, engine.shared.entryLimit,
+      settings.searchThreads, settings.multiPv};
   // One thread and one line, whatever the GUI chose: the count is the
   // engine's signature.
-  const int savedThreads = searchThreads, savedLines = multiPv;
-  searchThreads = 1;
-  multiPv = 1;
+  settings.searchThreads = 1;
+  settings.multiPv = 1;
   ResizeHash(engine.shared, DEFAULT_HASH_MEGABYTES);
   uint64_t total = 0;
   Timer timer;
@@ -82,8 +82,8 @@ void RunBench(Engine& engine) {
     engine.shared.SetEndlessClock();
     engine.shared.limits.maxSearchDepth = BENCH_DEPTH;
     engine.shared.limits.maxNodes = 0;
-    uci = true;  // the result is reported, not played
-    xboard = false;
+    settings.uci = true;  // the result is reported, not played
+    settings.xboard = false;
     StartSearchThread(engine);
     if (engine.session.searchThread.joinable()) engine.session.searchThread.join();
     total += w.nodes;
@@ -92,11 +92,11 @@ void RunBench(Engine& engine) {
   double micros = timer.ElapsedMicros();
 
   engine.shared.RestoreClock(clock);
-  uci = saved.uci;
-  xboard = saved.xboard;
+  settings.uci = saved.uci;
+  settings.xboard = saved.xboard;
   engine.session.forceMode = saved.forceMode;
-  searchThreads = savedThreads;
-  multiPv = savedLines;
+  settings.searchThreads = saved.searchThreads;
+  settings.multiPv = saved.multiPv;
   ResizeHash(engine.shared, saved.entryLimit / ENTRIES_PER_MEGABYTE);
   NewGame(engine, w, pos);
 

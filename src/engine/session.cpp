@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/console.h"
-#include "base/mode.h"
 #include "core/consistency.h"
 #include "core/fen.h"
 #include "core/game_record.h"
@@ -76,6 +75,7 @@ bool DeliverSearchResult(Engine& engine, Worker& w, Position& pos, bool resign) 
   }
   // No legal move: nothing to deliver. Under UCI the null move; elsewhere
   // a mate stands as the "resign" already composed, a stalemate is claimed.
+  const bool uci = engine.shared.settings.uci;
   if (w.pvTable[0].length == 0 || w.rootCount == 0) {
     if (uci)
       lines.push_back("bestmove 0000");
@@ -97,7 +97,7 @@ bool DeliverSearchResult(Engine& engine, Worker& w, Position& pos, bool resign) 
   lines.push_back(std::string("move ") + bestText);
   // The console's statistics describe this search: composed before the
   // next one can start and zero them.
-  if (!xboard && w.listener) w.listener->AppendStatistics(w, w.nodes, lines);
+  if (!engine.shared.settings.xboard && w.listener) w.listener->AppendStatistics(w, w.nodes, lines);
   // Pondering keeps the game: the position is handed back once the ponder
   // search ends without a hit, or as the engine's own search after one.
   if (!resign && PonderAfterMove(engine, w, pos)) {
@@ -138,7 +138,7 @@ void StartNewGame(Engine& engine, Worker& w, Position& pos) {
   if (engine.shared.control.busy) WaitSearchThread(engine);
   engine.session.forceMode = false;
   engine.shared.control.ponderOn = false;
-  if (!uci) PrintGameTotals(engine, w);
+  if (!engine.shared.settings.uci) PrintGameTotals(engine, w);
   NewGame(engine, w, pos);
 }
 
@@ -187,8 +187,8 @@ void AdvanceGame(Position& pos, Move move) {
 }
 
 bool PonderAfterMove(Engine& engine, Worker& w, Position& pos) {
-  if (!xboard || uci || !engine.session.ponderEnabled || engine.session.forceMode ||
-      w.pvTable[0].length < 2)
+  if (!engine.shared.settings.xboard || engine.shared.settings.uci ||
+      !engine.session.ponderEnabled || engine.session.forceMode || w.pvTable[0].length < 2)
     return false;
   // The expected reply must be a legal move of the game as it now stands.
   const Move reply = w.pvTable[0].moves[1];
@@ -238,7 +238,7 @@ void StartSearchThread(Engine& engine) {
   // The search works on its own copy of the game.
   if (&w.pos != &pos) w.pos = pos;
   engine.session.resultWritten = false;
-  engine.SetHelpers(searchThreads - 1);
+  engine.SetHelpers(engine.shared.settings.searchThreads - 1);
   engine.session.searchThread =
       std::thread(SearchThreadMain, std::ref(engine), std::ref(w), std::ref(pos));
 }
@@ -290,7 +290,7 @@ bool SearchOnce(Engine& engine, Worker& w, Position& pos) {
   // resigns even when stopped at once, since there is no move to print
   // instead.
   const bool mated = w.rootCount == 0 && SideToMoveInCheck(pos);
-  const bool resign = !uci && !engine.shared.control.infinite &&
+  const bool resign = !engine.shared.settings.uci && !engine.shared.control.infinite &&
                       ((!stopped && score < -MATE_THRESHOLD) || mated ||
                        (score < RESIGN_SCORE && engine.session.resignCount > RESIGN_SEARCHES));
   // The game's totals; an analysis is no part of the game.

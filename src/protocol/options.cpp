@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/mode.h"
 #include "engine/engine.h"
 #include "protocol/numbers.h"
 #include "search/clock.h"
@@ -20,12 +19,15 @@ void SetHash(Engine& engine, const std::string& value) {
 // The GUI decides when to ponder (it sends go ponder); nothing to keep.
 void SetPonder(Engine&, const std::string&) {}
 
-// Searching threads and lines shown; the search takes them up as it learns
-// to use them.
+// Searching threads and lines shown.
 constexpr int DEFAULT_THREADS = 1;
 constexpr int DEFAULT_MULTI_PV = 1;
-void SetThreads(Engine&, const std::string& value) { SetSearchThreads(ReadInt(value)); }
-void SetMultiPv(Engine&, const std::string& value) { multiPv = ReadInt(value); }
+void SetThreads(Engine& engine, const std::string& value) {
+  SetSearchThreads(engine, ReadInt(value));
+}
+void SetMultiPv(Engine& engine, const std::string& value) {
+  engine.shared.settings.multiPv = std::clamp(ReadInt(value), 1, MAX_MULTI_PV);
+}
 
 // Milliseconds the clock loses beyond the engine's own reserve; held to the
 // advertised range, since a negative one would spend time the clock lacks.
@@ -44,7 +46,9 @@ std::string Lowercase(std::string text) {
 
 }  // namespace
 
-void SetSearchThreads(int n) { searchThreads = std::clamp(n, 1, MAX_SEARCH_THREADS); }
+void SetSearchThreads(Engine& engine, int n) {
+  engine.shared.settings.searchThreads = std::clamp(n, 1, MAX_SEARCH_THREADS);
+}
 
 const UciOption UCI_OPTIONS[] = {
     {"Hash", OptionType::SPIN, DEFAULT_HASH_MEGABYTES, UCI_HASH_MIN_MEGABYTES, MAX_HASH_MEGABYTES,

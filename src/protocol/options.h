@@ -30,4 +30,4 @@ bool IsWholeNumber(const std::string& text);
 // whole number.
 int SpinValue(const UciOption& option, const std::string& text);
 // The search threads of both protocols (Threads, cores), held to 1..256.
-void SetSearchThreads(int n);
+void SetSearchThreads(Engine& engine, int n);

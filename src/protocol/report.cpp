@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/console.h"
-#include "base/mode.h"
 #include "core/draw.h"
 #include "core/make_move.h"
 #include "core/move_text.h"
@@ -39,8 +38,6 @@ int32_t ElapsedMs(TimeManager& time) {
 std::string SquareText(int sq) {
   return std::string{static_cast<char>('a' + FileOf(sq)), static_cast<char>('1' + RankOf(sq))};
 }
-
-bool UciMode() { return uci; }
 
 // Short algebraic form without check signs: OO, OOO, exd6, dxe8Q, Nbd2.
 std::string ShortAlgebraic(const Position& board, Move move) {
@@ -147,7 +144,7 @@ namespace {
 //
 // The line is played out once on the board and taken back: each move is
 // written (when text is wanted) in the position it is played in.
-int PlayLine(Position& board, const PvRow& row, std::string* text) {
+int PlayLine(Position& board, const PvRow& row, std::string* text, bool coordinates) {
   int n = row.length;
   if (n > PV_MOVES_MAX) n = PV_MOVES_MAX;
   int made = 0;
@@ -156,9 +153,9 @@ int PlayLine(Position& board, const PvRow& row, std::string* text) {
     if (!HashMoveValid(board, move, board.wtm)) break;
     std::string written;
     if (text)
-      written = UciMode() ? CoordinateText(board.pieceLists[board.wtm].square[MoveIndex(move)],
-                                           MoveTo(move), MovePromo(move))
-                          : ShortAlgebraic(board, move);
+      written = coordinates ? CoordinateText(board.pieceLists[board.wtm].square[MoveIndex(move)],
+                                             MoveTo(move), MovePromo(move))
+                            : ShortAlgebraic(board, move);
     bool inCheck = SideToMoveInCheck(board);
     MakeMove(board, move);
     if (!MoveIsLegal(board, move, inCheck)) {
@@ -177,30 +174,31 @@ int PlayLine(Position& board, const PvRow& row, std::string* text) {
 
 int PlayablePvLength(const Position& root, const PvRow& row) {
   Position board = root;
-  return PlayLine(board, row, nullptr);
+  return PlayLine(board, row, nullptr, false);
 }
 
-std::string PvText(const Position& root, const PvRow& row) {
+std::string PvText(const Position& root, const PvRow& row, bool coordinates) {
   Position board = root;
   std::string text;
-  PlayLine(board, row, &text);
+  PlayLine(board, row, &text, coordinates);
   return text;
 }
 
-void PrintThinkingLine(TimeManager& time, const ThinkingLine& t) {
-  if (!UciMode() && !postThinking) return;
-  int32_t ms = ElapsedMs(time);
+void PrintThinkingLine(SearchShared& shared, const ThinkingLine& t) {
+  const bool uci = shared.settings.uci;
+  if (!uci && !shared.settings.postThinking) return;
+  int32_t ms = ElapsedMs(shared.time);
   std::ostringstream line;
-  if (UciMode()) {
+  if (uci) {
     line << "info depth " << t.depth;
     if (t.multiPv != 0) line << " multipv " << t.multiPv;
     line << " score " << UciScore(t.score) << " time " << ms << " nodes " << t.nodes << " pv "
-         << PvText(t.root, t.pv);
+         << PvText(t.root, t.pv, uci);
   } else {
     char fields[64];
     std::snprintf(fields, sizeof fields, "%-4u%-7d%-8d%-12llu ", t.depth, static_cast<int>(t.score),
                   ms / 10, static_cast<unsigned long long>(t.nodes));
-    line << fields << PvText(t.root, t.pv);
+    line << fields << PvText(t.root, t.pv, uci);
   }
   WriteLine(line.str());
 }
@@ -240,9 +238,7 @@ std::string BestMoveLine(const Position& root, const PvRow& pv) {
 }
 
 void ProtocolReport::OnSearchStart() { PrintSearchStart(shared_); }
-void ProtocolReport::OnThinkingLine(const ThinkingLine& line) {
-  PrintThinkingLine(shared_.time, line);
-}
+void ProtocolReport::OnThinkingLine(const ThinkingLine& line) { PrintThinkingLine(shared_, line); }
 void ProtocolReport::OnCurrentMove(const Worker& worker, Move move, unsigned number,
                                    uint64_t nodes) {
   PrintCurrMove(worker, move, number, nodes);

@@ -1,7 +1,7 @@
 // Everything printed about a search, formatted from what the search reports:
 // thinking lines, UCI current-move lines, the result line, the console
-// statistics and start lines, the game totals. The form
-// follows the protocol flags at the moment of printing: UCI when `uci` is
+// statistics and start lines, the game totals. The form follows the
+// engine's protocol settings at the moment of printing: UCI when `uci` is
 // set, xboard when only `xboard` is, the console otherwise.
 #pragma once
 
@@ -19,15 +19,15 @@ struct Worker;
 
 // A thinking line: the console's columns, xboard's, or UCI's info line;
 // nothing outside UCI after nopost.
-void PrintThinkingLine(TimeManager& time, const ThinkingLine& line);
+void PrintThinkingLine(SearchShared& shared, const ThinkingLine& line);
 // How many moves at the start of a principal-variation row a GUI can play
 // from root: the line stops before a move that is not legal where it
 // stands, and after the move that reaches the fifty-move draw. Played on a
 // copy of root.
 int PlayablePvLength(const Position& root, const PvRow& row);
-// The playable moves of a principal-variation row as the current protocol
-// writes them, each followed by a blank.
-std::string PvText(const Position& root, const PvRow& row);
+// The playable moves of a principal-variation row, each followed by a blank:
+// in coordinates (UCI) or in short algebraic form.
+std::string PvText(const Position& root, const PvRow& row, bool coordinates);
 // The file, rank or both that tell move apart from another piece of its
 // kind reaching the same square; empty when none can.
 std::string Disambiguation(const Position& board, Move move);

@@ -36,8 +36,8 @@ std::string WithoutLeadingBlanks(const std::string& text) {
 
 }  // namespace
 
-void CmdUci(Engine&, const std::string&) {
-  uci = true;
+void CmdUci(Engine& engine, const std::string&) {
+  engine.shared.settings.uci = true;
   WriteLine(std::string("id name ") + ENGINE_NAME);
   WriteLine(std::string("id author ") + ENGINE_AUTHOR);
   for (int i = 0; i < UCI_OPTION_COUNT; i++) WriteLine(OptionLine(UCI_OPTIONS[i]));

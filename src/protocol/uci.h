@@ -4,8 +4,6 @@
 #include <atomic>
 #include <string>
 
-#include "base/mode.h"
-
 class Engine;
 struct Position;
 

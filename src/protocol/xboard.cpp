@@ -108,7 +108,7 @@ void CmdNew(Engine& engine, const std::string&) {
 }
 void CmdGo(Engine& engine, const std::string& rest) {
   if (engine.shared.control.busy) return;
-  if (uci)
+  if (engine.shared.settings.uci)
     ReadUciGo(engine, engine.game, rest);
   else
     engine.session.forceMode = false;
@@ -149,8 +149,8 @@ void CmdSd(Engine& engine, const std::string& rest) {
 }
 void CmdProtover(Engine& engine, const std::string&) {
   if (engine.shared.control.busy) return;
-  xboard = true;
-  uci = false;
+  engine.shared.settings.xboard = true;
+  engine.shared.settings.uci = false;
   WriteLine(FEATURE_LINE);
 }
 // Move now: the search ends at its next check and reports its move.
@@ -187,12 +187,12 @@ void CmdEval(Engine& engine, const std::string&) {
   std::snprintf(key, sizeof key, "hash key = 0x%llx", static_cast<unsigned long long>(pos.hashKey));
   WriteLine(key);
 }
-void CmdXboard(Engine&, const std::string&) {
-  xboard = true;
-  uci = false;
+void CmdXboard(Engine& engine, const std::string&) {
+  engine.shared.settings.xboard = true;
+  engine.shared.settings.uci = false;
 }
-void CmdPost(Engine&, const std::string&) { postThinking = true; }
-void CmdNopost(Engine&, const std::string&) { postThinking = false; }
+void CmdPost(Engine& engine, const std::string&) { engine.shared.settings.postThinking = true; }
+void CmdNopost(Engine& engine, const std::string&) { engine.shared.settings.postThinking = false; }
 // Pondering off: a ponder search ends without a move; a UCI ponder search
 // becomes a normal one.
 void CmdEasy(Engine& engine, const std::string&) {
@@ -235,11 +235,11 @@ void CmdPing(Engine& engine, const std::string& rest) {
   Tokenize(rest, token, tail);
   WriteLine(token.empty() ? std::string("pong") : "pong " + token);
 }
-void CmdCores(Engine&, const std::string& rest) {
+void CmdCores(Engine& engine, const std::string& rest) {
   // Stored also during a search: the next search takes it up.
   std::string cores, tail;
   Tokenize(rest, cores, tail);
-  if (!cores.empty()) SetSearchThreads(ReadInt(cores));
+  if (!cores.empty()) SetSearchThreads(engine, ReadInt(cores));
 }
 void CmdOption(Engine& engine, const std::string& rest) {
   // "option Move Overhead=300": the options of the feature line are rows of

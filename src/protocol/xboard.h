@@ -5,8 +5,6 @@
 #include <atomic>
 #include <string>
 
-#include "base/mode.h"
-
 class Engine;
 
 // Announced by protover: the features the engine speaks.

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "base/mode.h"
 #include "core/position.h"
+#include "search/settings.h"
 
 // Without a period the remaining time is spread over this many moves.
 constexpr int WHOLE_GAME_MOVES_TO_GO = 32;
@@ -44,7 +44,8 @@ void TimeManager::TimeAllot(Position& pos) {
                                      static_cast<unsigned>(limits_.movesPerPeriod));
     // UCI's movestogo already counts what is left of the period. A negative
     // period (an odd level) stops at the lowest int rather than overflow.
-    movesToGo = uci ? limits_.movesPerPeriod
+    movesToGo = settings_.uci
+                    ? limits_.movesPerPeriod
                     : static_cast<int>(std::max<int64_t>(
                           INT_MIN, static_cast<int64_t>(limits_.movesPerPeriod) - movesInPeriod));
   }

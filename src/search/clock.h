@@ -7,6 +7,7 @@
 
 #include "base/timer.h"
 
+struct EngineSettings;
 struct Position;
 
 constexpr int DEFAULT_MAX_DEPTH = 100;
@@ -62,7 +63,8 @@ struct SearchControl {
 // the tree. It reads the limits and raises the control's stop.
 class TimeManager {
  public:
-  TimeManager(SearchLimits& limits, SearchControl& control) : limits_(limits), control_(control) {}
+  TimeManager(SearchLimits& limits, SearchControl& control, const EngineSettings& settings)
+      : limits_(limits), control_(control), settings_(settings) {}
   // How long this search may think, and whether that is a hard limit.
   void TimeAllot(Position& pos);
   // How long before a hard limit of allot the search stops: 50 ms, or a
@@ -87,4 +89,5 @@ class TimeManager {
  private:
   SearchLimits& limits_;
   SearchControl& control_;
+  const EngineSettings& settings_;
 };

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "base/console.h"
-#include "base/mode.h"
 #include "core/draw.h"
 #include "core/make_move.h"
 #include "core/position.h"
@@ -70,7 +69,7 @@ void PrepareSearchRootMoves(Worker& w, bool inCheck) {
 // An xboard ponder search thinks in silence: its lines would read as
 // thinking on the GUI's move.
 void ReportLine(Worker& w, int16_t score) {
-  if (w.listener && w.multiPv == 1 && !(w.shared.control.ponderOn && !uci))
+  if (w.listener && w.multiPv == 1 && !(w.shared.control.ponderOn && !w.shared.settings.uci))
     w.listener->OnThinkingLine({w.pos, w.pvTable[0], score, w.iterDepth, TotalNodes(w), 0});
 }
 
@@ -190,7 +189,7 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
       FastEvalUpdate(w.pos, move);
       uint64_t nodesBefore = w.nodes;
       // 4.2 A UCI GUI wants to know what is being searched on long searches.
-      if (w.listener && uci && w.iterDepth >= CURRMOVE_MIN_DEPTH)
+      if (w.listener && w.shared.settings.uci && w.iterDepth >= CURRMOVE_MIN_DEPTH)
         w.listener->OnCurrentMove(w, move, w.rootIndex + 1, TotalNodes(w));
       // 4.3 A repetition is a draw: no search needed.
       int16_t score;
@@ -254,7 +253,9 @@ void InitSearch(Worker& w) {
   w.shared.time.searchStart = w.shared.time.searchTimer.ElapsedMicros();
   // 3. Counters are per search; a GUI's analysis asks for its lines.
   w.nodes = 0;
-  w.multiPv = uci ? static_cast<unsigned>(std::max(1, multiPv.load())) : 1;
+  w.multiPv = w.shared.settings.uci
+                  ? static_cast<unsigned>(std::max(1, w.shared.settings.multiPv.load()))
+                  : 1;
   ClearSearchStats(w);
   // 4. Lines and killers of the last search mean nothing here.
   ClearPvTable(w);
@@ -262,7 +263,8 @@ void InitSearch(Worker& w) {
   // 5. stop and silentStop were set up by whoever started the search, so a
   //    stop that came in meanwhile is not lost.
   // 6. A console user sees the allotment and the column header.
-  if (w.listener && !uci && !xboard) w.listener->OnSearchStart();
+  if (w.listener && !w.shared.settings.uci && !w.shared.settings.xboard)
+    w.listener->OnSearchStart();
   // 7. Nothing carries over from the last move. Helpers share the table,
   //    which then takes no new shape while they run.
   ClearHash(w.shared);

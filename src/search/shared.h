@@ -1,15 +1,17 @@
-// What the engine's search threads share: the GUI's limits, the flags the
-// threads talk through, the clock, and the table. One per engine, reached by
+// What the engine's search threads share: the GUI's settings and limits,
+// the flags the threads talk through, the clock, and the table. One per engine, reached by
 // each worker.
 #pragma once
 
 #include "search/clock.h"
+#include "search/settings.h"
 #include "search/tt.h"
 
 struct SearchShared {
+  EngineSettings settings;
   SearchLimits limits;
   SearchControl control;
-  TimeManager time{limits, control};
+  TimeManager time{limits, control, settings};
   // What the searches learnt. Emptied at the start of every search; all
   // threads of a search probe and store in it.
   TranspositionTable table{DEFAULT_ENTRY_LIMIT};

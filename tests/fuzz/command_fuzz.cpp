@@ -205,7 +205,8 @@ bool BoundLine(const std::string& raw, std::string& line) {
         words[2] == "value" && ReadInt(words[3]) > FUZZ_MAX_HASH_MEGABYTES)
       line = "setoption name Hash value " + std::to_string(FUZZ_MAX_HASH_MEGABYTES);
   }
-  if (word == "go" && uci && !engine.shared.control.busy) line = BoundUciGo(rest);
+  if (word == "go" && engine.shared.settings.uci && !engine.shared.control.busy)
+    line = BoundUciGo(rest);
   return true;
 }
 
@@ -313,8 +314,8 @@ void ResetEngine() {
   static const bool tablesBuilt = (InitEngineTables(), true);
   (void)tablesBuilt;
   engine.session.quit = false;
-  uci = false;
-  xboard = false;
+  engine.shared.settings.uci = false;
+  engine.shared.settings.xboard = false;
   engine.session.forceMode = false;
   engine.session.analyzing = false;
   engine.session.ponderEnabled = false;
@@ -370,7 +371,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // Only a UCI go asks for an endless search (infinite, ponder): any other
     // start of a search that waits for a stop would leave the GUI waiting.
-    const bool uciGo = word == "go" && uci;
+    const bool uciGo = word == "go" && engine.shared.settings.uci;
     searchSleeping = false;
     RunLine(engine, line);
     if (!engine.session.searchThread.joinable()) {

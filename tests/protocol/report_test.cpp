@@ -66,17 +66,14 @@ TEST(PvText, ShortAlgebraicWithDisambiguation) {
       {"4k3/8/8/8/8/8/8/R1R1K3 w - - 0 1", "c1c5", 0, "Rc5 "},
       {"4k3/8/8/8/8/8/3p4/4K3 w - - 0 1", "e1d2", MOVE_CAPTURE, "Kxd2 "},
   };
-  uci = false;
-  xboard = true;
   for (const SanCase& c : cases) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
     NewGame(testEngine, w, pos);
     ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     w.pvTable[0].length = 1;
     w.pvTable[0].moves[0] = MoveOf(c.move, c.flags);
-    EXPECT_EQ(PvText(pos, w.pvTable[0]), c.text);
+    EXPECT_EQ(PvText(pos, w.pvTable[0], false), c.text);
   }
-  xboard = false;
 }
 
 TEST(PvText, EachMoveInItsOwnPositionAndThePositionKept) {
@@ -88,10 +85,8 @@ TEST(PvText, EachMoveInItsOwnPositionAndThePositionKept) {
   pos.wtm = BLACK;
   w.pvTable[0].moves[1] = MoveOf("e7e5");
   pos.wtm = WHITE;
-  EXPECT_EQ(PvText(pos, w.pvTable[0]), "e4 e5 ");
-  uci = true;
-  EXPECT_EQ(PvText(pos, w.pvTable[0]), "e2e4 e7e5 ");
-  uci = false;
+  EXPECT_EQ(PvText(pos, w.pvTable[0], false), "e4 e5 ");
+  EXPECT_EQ(PvText(pos, w.pvTable[0], true), "e2e4 e7e5 ");
   EXPECT_EQ(pos.hashKey, key);
   EXPECT_EQ(pos.ply, 0);
 }
@@ -124,7 +119,6 @@ TEST(PvText, EndsWhereTheLineStopsBeingPlayable) {
        {"a1a2", "e5e4", "a2a3"},
        "a1a2 e5e4 a2a3 "},
   };
-  uci = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NewGame(testEngine, w, pos);
@@ -140,11 +134,10 @@ TEST(PvText, EndsWhereTheLineStopsBeingPlayable) {
     }
     for (int i = n - 1; i >= 0; i--) UnmakeMove(pos, w.pvTable[0].moves[i]);
     w.pvTable[0].length = static_cast<uint8_t>(n);
-    EXPECT_EQ(PvText(pos, w.pvTable[0]), c.text);
+    EXPECT_EQ(PvText(pos, w.pvTable[0], true), c.text);
     EXPECT_EQ(pos.hashKey, key);
     EXPECT_EQ(pos.ply, 0);
   }
-  uci = false;
 }
 
 TEST(PrintThinkingLine, ColumnsAndUciForm) {
@@ -161,22 +154,22 @@ TEST(PrintThinkingLine, ColumnsAndUciForm) {
   testEngine.shared.time.searchTimer.Stop();
   testEngine.shared.time.searchStart =
       testEngine.shared.time.searchTimer.ElapsedMicros() - 1234000;  // 1234 ms ago
-  xboard = true;
+  testEngine.shared.settings.xboard = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine(testEngine.shared.time, {pos, w.pvTable[0], 34, 5, w.nodes, 0});
+  PrintThinkingLine(testEngine.shared, {pos, w.pvTable[0], 34, 5, w.nodes, 0});
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "5   34     123     890          e4 e5 \n");
-  uci = true;
+  testEngine.shared.settings.uci = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine(testEngine.shared.time, {pos, w.pvTable[0], 34, 5, w.nodes, 0});
+  PrintThinkingLine(testEngine.shared, {pos, w.pvTable[0], 34, 5, w.nodes, 0});
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "info depth 5 score cp 34 time 1234 nodes 890 pv e2e4 e7e5 \n");
   // One of several lines names its number after the depth.
   testing::internal::CaptureStdout();
-  PrintThinkingLine(testEngine.shared.time, {pos, w.pvTable[0], 34, 5, w.nodes, 2});
+  PrintThinkingLine(testEngine.shared, {pos, w.pvTable[0], 34, 5, w.nodes, 2});
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "info depth 5 multipv 2 score cp 34 time 1234 nodes 890 pv e2e4 e7e5 \n");
-  uci = false;
-  xboard = false;
+  testEngine.shared.settings.uci = false;
+  testEngine.shared.settings.xboard = false;
   w.nodes = 0;
 }
 

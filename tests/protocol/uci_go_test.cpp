@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "base/mode.h"
 #include "core/position.h"
 #include "protocol/uci.h"
 #include "search/clock.h"
@@ -93,9 +92,9 @@ TEST(UciSetoption, ExactNamesAndValuesHeldToTheirRange) {
   for (const auto& c : cases) {
     CmdSetoption(testEngine, c.words);
     EXPECT_EQ(testEngine.shared.entryLimit, c.entries) << c.words;
-    EXPECT_EQ(searchThreads.load(), c.threads) << c.words;
+    EXPECT_EQ(testEngine.shared.settings.searchThreads.load(), c.threads) << c.words;
   }
-  searchThreads = 1;
+  testEngine.shared.settings.searchThreads = 1;
   ResizeHash(testEngine.shared, DEFAULT_HASH_MEGABYTES);
 }
 

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "base/mode.h"
 #include "protocol/uci.h"
 #include "protocol/xboard.h"
 #include "search/clock.h"
@@ -95,9 +94,9 @@ TEST(XboardSettings, CoresAndThreadsSetOneCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     c.handler(testEngine, c.argument);
-    EXPECT_EQ(searchThreads.load(), c.threads);
+    EXPECT_EQ(testEngine.shared.settings.searchThreads.load(), c.threads);
   }
-  searchThreads = 1;
+  testEngine.shared.settings.searchThreads = 1;
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST(TimeAllot, Examples) {
     testEngine.shared.time.tSpent = c.tSpent;
     testEngine.shared.limits.timeReceived = c.received;
     testEngine.shared.time.tExact = c.exactBefore;
-    uci = c.uci;
+    testEngine.shared.settings.uci = c.uci;
     testEngine.shared.time.TimeAllot(pos);
     EXPECT_EQ(testEngine.shared.time.movesToGo, c.movesToGo);
     EXPECT_NEAR(testEngine.shared.time.t2thnk, c.t2thnk, 1.0);
@@ -86,7 +86,7 @@ TEST(TimeAllot, Examples) {
     EXPECT_EQ(testEngine.shared.time.tExact.load(), c.exact);
     EXPECT_FALSE(testEngine.shared.limits.timeReceived.load());
   }
-  uci = false;
+  testEngine.shared.settings.uci = false;
   pos.gameMoves = 0;
   testEngine.shared.SetClockDefaults();
 }
@@ -233,7 +233,7 @@ TEST(TimeAllot, MoveOverheadIsKeptBackFromTheClock) {
       {"wtime 5527 winc 100", 0.3 * SEC, 5.527 * SEC / 64, 0.3 * 5.227 * SEC},
       {"movetime 4000", 0.5 * SEC, 4 * SEC, NO_EMERGENCY_LIMIT},
   };
-  uci = true;
+  testEngine.shared.settings.uci = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.go) + " with " + std::to_string(c.overhead / 1000) + " ms");
     testEngine.shared.SetClockDefaults();
@@ -246,7 +246,7 @@ TEST(TimeAllot, MoveOverheadIsKeptBackFromTheClock) {
     EXPECT_NEAR(testEngine.shared.time.t2thnk, c.t2thnk, 1.0);
     EXPECT_NEAR(testEngine.shared.time.tEmergency, c.emergency, 1.0);
   }
-  uci = false;
+  testEngine.shared.settings.uci = false;
   testEngine.shared.limits.moveOverhead = 0;
   testEngine.shared.SetClockDefaults();
 }

@@ -37,8 +37,8 @@ const int16_t FULL_BETA = SCORE_INFINITE;
 class SearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    uci = true;
-    xboard = false;
+    testEngine.shared.settings.uci = true;
+    testEngine.shared.settings.xboard = false;
     NewGame(testEngine, w, pos);
     testEngine.shared.limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
     testEngine.shared.limits.maxNodes = 0;
@@ -52,8 +52,8 @@ class SearchTest : public ::testing::Test {
     testEngine.shared.control.silentStop = false;
   }
   void TearDown() override {
-    uci = false;
-    xboard = false;
+    testEngine.shared.settings.uci = false;
+    testEngine.shared.settings.xboard = false;
     testEngine.shared.control.stop = false;
     testEngine.shared.control.silentStop = false;
     testEngine.shared.control.busy = false;
@@ -274,8 +274,8 @@ TEST_F(SearchTest, Resignation) {
   RunSearch();
   EXPECT_EQ(testing::internal::GetCapturedStdout().find("resign\n"), std::string::npos);
 
-  uci = false;
-  xboard = true;
+  testEngine.shared.settings.uci = false;
+  testEngine.shared.settings.xboard = true;
   testEngine.shared.limits.maxSearchDepth = 2;
   for (int search = 1; search <= 4; search++) {
     SCOPED_TRACE(search);
