@@ -301,19 +301,22 @@ void StopHelpers(Worker& w) {
 }
 
 int16_t MainSearch(Worker& w) {
+  SearchControl& control = w.shared.control;
+  TimeManager& time = w.shared.time;
+  const SearchLimits& limits = w.shared.limits;
   // 1. The search owns the position from here on.
-  w.shared.control.busy = true;
+  control.busy = true;
   InitSearch(w);
   // 2. The helpers start on the emptied table.
-  if (!w.shared.control.stop) StartHelpers(w);
-  w.shared.control.searchTimed = true;
+  if (!control.stop) StartHelpers(w);
+  control.searchTimed = true;
   // 3. Even a search stopped at once must name a legal move.
   w.iterDepth = FIRST_ITERATION;
   w.rootCount = 0;
   int16_t score = DRAW_SCORE;
-  if (w.shared.control.stop) {
+  if (control.stop) {
     PrepareSearchRootMoves(w, SideToMoveInCheck(w.pos));
-    w.shared.time.tSpent = w.shared.time.searchTimer.ElapsedMicros() - w.shared.time.searchStart;
+    time.tSpent = time.searchTimer.ElapsedMicros() - time.searchStart;
   } else {
     // 4. Deepen one iteration at a time.
     int16_t prevScore = DRAW_SCORE;
@@ -323,24 +326,24 @@ int16_t MainSearch(Worker& w) {
                             : RootSearch(w, w.iterDepth, static_cast<int16_t>(-SCORE_INFINITE),
                                          SCORE_INFINITE);
       // 4.2 An iteration stopped within its first two moves says nothing.
-      if (w.shared.control.stop && w.rootIndex <= ROOT_MIN_COUNTED_INDEX) {
+      if (control.stop && w.rootIndex <= ROOT_MIN_COUNTED_INDEX) {
         w.iterDepth--;
         score = prevScore;
       }
       // 4.3 The clock, for the soft limit and the next allotment.
-      w.shared.time.tSpent = w.shared.time.searchTimer.ElapsedMicros() - w.shared.time.searchStart;
+      time.tSpent = time.searchTimer.ElapsedMicros() - time.searchStart;
       // 4.4 Analysis and pondering go on until told; a normal search ends
       //     at the soft time limit, at a mate, or soon with a single move.
-      if (!w.shared.control.infinite && !w.shared.control.ponderOn) {
-        if (w.shared.time.tSpent > w.shared.time.t2thnk && w.shared.limits.maxNodes == 0) break;
-        if (std::abs(score) > MATE_THRESHOLD && !w.shared.control.stop) break;
+      if (!control.infinite && !control.ponderOn) {
+        if (time.tSpent > time.t2thnk && limits.maxNodes == 0) break;
+        if (std::abs(score) > MATE_THRESHOLD && !control.stop) break;
         if (w.rootCount == 1 && w.iterDepth >= SINGLE_MOVE_LAST_ITERATION) break;
       }
       // 4.5 The depth limit.
-      if (w.shared.limits.maxSearchDepth <= static_cast<int>(w.iterDepth)) break;
+      if (limits.maxSearchDepth <= static_cast<int>(w.iterDepth)) break;
       // 4.6 The next iteration, if there is one and no stop came.
       w.iterDepth++;
-      if (w.iterDepth > MAX_ITERATION || w.shared.control.stop) break;
+      if (w.iterDepth > MAX_ITERATION || control.stop) break;
       prevScore = score;
     }
   }
@@ -348,15 +351,14 @@ int16_t MainSearch(Worker& w) {
   // An endless search (analysis, pondering) that has run out of
   // iterations or hit a limit still reports only when the GUI says so:
   // stop, or ponderhit, after which it ends as a normal search would.
-  while ((w.shared.control.infinite || w.shared.control.ponderOn) &&
-         !w.shared.control.guiReleased && !w.shared.control.silentStop)
+  while ((control.infinite || control.ponderOn) && !control.guiReleased && !control.silentStop)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   // 5.1 A ponder search turned hard stays no longer than this search.
-  if (w.shared.control.ponderOn && w.shared.time.tExact) {
-    w.shared.control.ponderOn = false;
-    w.shared.time.tExact = false;
+  if (control.ponderOn && time.tExact) {
+    control.ponderOn = false;
+    time.tExact = false;
   }
-  w.shared.time.searchTimer.Stop();
+  time.searchTimer.Stop();
   return score;
 }
 
