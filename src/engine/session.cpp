@@ -144,7 +144,7 @@ void StartNewGame(Engine& engine, Worker& w, Position& pos) {
 
 bool SetupPosition(Engine& engine, Position& pos, const char* text) {
   // A GUI that sends a bad text keeps the game it had, not a half-read one.
-  static PositionSnapshot before;
+  PositionSnapshot before;
   SavePosition(pos, before);
   if (!ReadFen(pos, text)) {
     RestorePosition(pos, before);
