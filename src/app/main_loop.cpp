@@ -21,8 +21,7 @@ void RunMainLoop(Engine& engine, std::istream& in) {
     }
     RunLine(engine, line);
   }
-  if (engine.shared.control.busy || engine.session.searchThread.joinable())
-    WaitSearchThread(engine);
+  EndSearchThread(engine);
 }
 
 void EndOfInput(Engine& engine) {
@@ -34,9 +33,7 @@ void EndOfInput(Engine& engine) {
     EndPondering(engine);
   else if (engine.session.analyzing)
     EndAnalysis(engine);
-  else if (engine.shared.control.busy &&
-           (engine.shared.control.infinite || engine.shared.control.ponderOn ||
-            !engine.session.searchLimited))
+  else if (SearchIsEndless(engine))
     StopSearch(engine);
   if (engine.session.searchThread.joinable()) engine.session.searchThread.join();
   engine.session.quit = true;

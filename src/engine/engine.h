@@ -1,8 +1,9 @@
-// The engine: the game's position and its record, the search's limits,
-// clock and control flags, the game session and the search threads'
-// workers. The protocol handlers reach the engine through it; the game's position
-// changes only on the main thread, or on the search thread while it plays
-// its move and before it hands the game back.
+// The engine: the game's position and its record, the state its search
+// threads share (settings, limits, clock, control flags, table), the game
+// session and the search threads' workers. The protocol handlers reach the
+// engine through it; the game's position changes only on the main thread,
+// or on the search thread while it plays its move and before it hands the
+// game back.
 #pragma once
 
 #include <memory>
@@ -18,8 +19,8 @@
 class Engine {
  public:
   Engine();
-  // The limits, the clock and the control flags every worker reads; made
-  // before the workers, which keep a reference.
+  // The settings, limits, clock, control flags and table every worker
+  // reads; made before the workers, which keep a reference.
   SearchShared shared;
   GameSession session;
   // The game's moves since its set-up, for take-backs.

@@ -338,6 +338,16 @@ void WaitSearchThread(Engine& engine) {
   if (engine.session.searchThread.joinable()) engine.session.searchThread.join();
 }
 
+void EndSearchThread(Engine& engine) {
+  if (engine.shared.control.busy || engine.session.searchThread.joinable())
+    WaitSearchThread(engine);
+}
+
+bool SearchIsEndless(const Engine& engine) {
+  const SearchControl& control = engine.shared.control;
+  return control.busy && (control.infinite || control.ponderOn || !engine.session.searchLimited);
+}
+
 void ReleasePosition(Engine& engine) {
   if (engine.session.positionReleased) return;
   engine.session.positionReleased = true;
@@ -362,8 +372,7 @@ void StartAnalysisSearch(Engine& engine) {
 }  // namespace
 
 void StartAnalysis(Engine& engine) {
-  if (engine.shared.control.busy || engine.session.searchThread.joinable())
-    WaitSearchThread(engine);
+  EndSearchThread(engine);
   if (!engine.session.analyzing) engine.session.clockBeforeAnalysis = engine.shared.SaveClock();
   engine.session.analyzing = true;
   StartAnalysisSearch(engine);
@@ -371,8 +380,7 @@ void StartAnalysis(Engine& engine) {
 
 void RestartAnalysis(Engine& engine) {
   if (!engine.session.analyzing) return;
-  if (engine.shared.control.busy || engine.session.searchThread.joinable())
-    WaitSearchThread(engine);
+  EndSearchThread(engine);
   StartAnalysisSearch(engine);
 }
 

@@ -48,6 +48,12 @@ void SearchThreadMain(Engine& engine, Worker& w, Position& pos);
 void StopSearch(Engine& engine);
 // Ends the running search without a move and joins its thread.
 void WaitSearchThread(Engine& engine);
+// The same for a search thread of any kind, also one that has handed the
+// game back and is still writing its last lines; nothing without one.
+void EndSearchThread(Engine& engine);
+// Whether the running search waits for the GUI to end it: an analysis, a
+// ponder search, or one whose settings bound nothing (as go nodes 0 does).
+bool SearchIsEndless(const Engine& engine);
 // Called once the engine's move has been read and (outside UCI) played
 // into the game, before the result lines are written: clears infinite,
 // ponderOn and then busy, so the GUI's immediate answer is accepted and

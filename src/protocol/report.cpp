@@ -31,9 +31,7 @@ int32_t ClampToInt32(double v) {
   return static_cast<int32_t>(v);
 }
 
-int32_t ElapsedMs(TimeManager& time) {
-  return ClampToInt32((time.searchTimer.ElapsedMicros() - time.searchStart) / 1000.0);
-}
+int32_t ElapsedMs(TimeManager& time) { return ClampToInt32(time.ElapsedMicros() / 1000.0); }
 
 std::string SquareText(int sq) {
   return std::string{static_cast<char>('a' + FileOf(sq)), static_cast<char>('1' + RankOf(sq))};
@@ -204,8 +202,7 @@ void PrintThinkingLine(SearchShared& shared, const ThinkingLine& t) {
 }
 
 void PrintCurrMove(const Worker& w, Move move, unsigned number, uint64_t nodes) {
-  TimeManager& time = w.shared.time;
-  double elapsed = time.searchTimer.ElapsedMicros() - time.searchStart;
+  double elapsed = w.shared.time.ElapsedMicros();
   int32_t nps = ClampToInt32(static_cast<double>(nodes * 1000000) / (elapsed + 1.0));
   // Called with the move made: its origin is in the record of ply 1.
   std::string text = CoordinateText(w.pos.stateStack[1].from, MoveTo(move), MovePromo(move));

@@ -14,7 +14,6 @@
 
 struct Position;
 struct SearchShared;
-class TimeManager;
 struct Worker;
 
 // A thinking line: the console's columns, xboard's, or UCI's info line;
@@ -49,7 +48,7 @@ void WriteGameTotals(uint64_t totalNodes, double totalTime);
 // The search's reports in the form of the protocol spoken at the moment.
 class ProtocolReport : public SearchListener {
  public:
-  // Reports the searches of the engine whose clock is shared.
+  // Reports the searches of the engine whose shared search state this is.
   explicit ProtocolReport(SearchShared& shared) : shared_(shared) {}
   void OnSearchStart() override;
   void OnThinkingLine(const ThinkingLine& line) override;

@@ -72,8 +72,7 @@ void CmdFen(Engine& engine, const std::string&) {
 }
 
 void CmdQuit(Engine& engine, const std::string&) {
-  if (engine.shared.control.busy || engine.session.searchThread.joinable())
-    WaitSearchThread(engine);
+  EndSearchThread(engine);
   engine.session.quit = true;
 }
 
@@ -83,8 +82,7 @@ namespace {
 
 void TakeBack(Engine& engine, Position& pos, int plies) {
   // A search of the position being taken back ends without a move.
-  if (engine.shared.control.busy || engine.session.searchThread.joinable())
-    WaitSearchThread(engine);
+  EndSearchThread(engine);
   engine.record.TakeBack(pos, plies);
 }
 
@@ -226,9 +224,7 @@ void CmdPing(Engine& engine, const std::string& rest) {
   // pondering, settings that bound nothing) would hold the answer back for
   // ever: it is answered at once. Waiting blocks the commands behind the
   // ping; a GUI sends ping only to be in step, so that is what it asks.
-  const bool endless = engine.shared.control.busy &&
-                       (engine.shared.control.infinite || engine.shared.control.ponderOn ||
-                        !engine.session.searchLimited);
+  const bool endless = SearchIsEndless(engine);
   while (!endless && engine.session.searchThread.joinable() && !engine.session.resultWritten)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   std::string token, tail;

@@ -121,7 +121,7 @@ void TimeManager::TimeCheck(uint64_t nodes) {
   const bool emergency =
       tEmergency != NO_EMERGENCY_LIMIT && !control_.infinite && !control_.ponderOn;
   if (!tExact && !emergency) return;
-  tSpent = searchTimer.ElapsedMicros() - searchStart;
+  tSpent = ElapsedMicros();
   const double allot = t2thnk;
   if (tExact && tSpent >= allot - HardLimitMargin(allot)) control_.stop = true;
   if (emergency && tSpent >= tEmergency) control_.stop = true;

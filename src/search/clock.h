@@ -75,6 +75,8 @@ class TimeManager {
   void TimeCheck(uint64_t nodes);
   // The GUI's opponent played the expected move during a ponder search.
   void OnPonderhit();
+  // Time since the search's start, on the search's own thread.
+  double ElapsedMicros() { return searchTimer.ElapsedMicros() - searchStart; }
 
   int movesToGo = 0;
   std::atomic<double> t2thnk{0};    // time allotted to the current search

@@ -253,9 +253,7 @@ void InitSearch(Worker& w) {
   w.shared.time.searchStart = w.shared.time.searchTimer.ElapsedMicros();
   // 3. Counters are per search; a GUI's analysis asks for its lines.
   w.nodes = 0;
-  w.multiPv = w.shared.settings.uci
-                  ? static_cast<unsigned>(std::max(1, w.shared.settings.multiPv.load()))
-                  : 1;
+  w.multiPv = w.shared.settings.uci ? static_cast<unsigned>(w.shared.settings.multiPv.load()) : 1;
   ClearSearchStats(w);
   // 4. Lines and killers of the last search mean nothing here.
   ClearPvTable(w);
@@ -316,7 +314,7 @@ int16_t MainSearch(Worker& w) {
   int16_t score = DRAW_SCORE;
   if (control.stop) {
     PrepareSearchRootMoves(w, SideToMoveInCheck(w.pos));
-    time.tSpent = time.searchTimer.ElapsedMicros() - time.searchStart;
+    time.tSpent = time.ElapsedMicros();
   } else {
     // 4. Deepen one iteration at a time.
     int16_t prevScore = DRAW_SCORE;
@@ -331,7 +329,7 @@ int16_t MainSearch(Worker& w) {
         score = prevScore;
       }
       // 4.3 The clock, for the soft limit and the next allotment.
-      time.tSpent = time.searchTimer.ElapsedMicros() - time.searchStart;
+      time.tSpent = time.ElapsedMicros();
       // 4.4 Analysis and pondering go on until told; a normal search ends
       //     at the soft time limit, at a mate, or soon with a single move.
       if (!control.infinite && !control.ponderOn) {

@@ -1,6 +1,6 @@
 // What the engine's search threads share: the GUI's settings and limits,
-// the flags the threads talk through, the clock, and the table. One per engine, reached by
-// each worker.
+// the flags the threads talk through, the clock, and the table. One per
+// engine, reached by each worker.
 #pragma once
 
 #include "search/clock.h"

@@ -23,8 +23,8 @@ struct Worker {
   // First, so that the position sits at the worker's own address, as the
   // position functions' hot code was tuned for.
   Position pos{};
-  // The limits, the clock and the control flags of the engine that made the
-  // worker, which outlives it.
+  // The shared search state (settings, limits, clock, control flags, table)
+  // of the engine that made the worker, which outlives it.
   SearchShared& shared;
   PawnCache pawnCache{};
   PvRow pvTable[PV_ROWS]{};
