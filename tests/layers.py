@@ -16,8 +16,8 @@ import re
 import sys
 
 LAYERS = [
-    # The stopwatch, the one output routine and the protocol mode: what
-    # every part of the engine may need.
+    # The stopwatch and the one output routine: what every part of the
+    # engine may need.
     ("base", ["base/*"]),
     ("core", ["core/*"]),
     ("movegen", ["movegen/*"]),
