@@ -82,6 +82,17 @@ int SpinValue(const UciOption& option, const std::string& text) {
   return value < option.min ? option.min : value > option.max ? option.max : value;
 }
 
+void ApplyOption(Engine& engine, const UciOption& option, const std::string& value) {
+  // A GUI's value out of range is held to the range; one that is no number
+  // changes nothing.
+  if (option.type == OptionType::SPIN) {
+    if (!IsWholeNumber(value)) return;
+    option.apply(engine, std::to_string(SpinValue(option, value)));
+    return;
+  }
+  option.apply(engine, value);
+}
+
 const UciOption* FindOption(const std::string& name) {
   for (int i = 0; i < UCI_OPTION_COUNT; i++) {
     const UciOption& option = UCI_OPTIONS[i];

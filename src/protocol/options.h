@@ -29,5 +29,8 @@ bool IsWholeNumber(const std::string& text);
 // The value text gives a spin option: held to its range. Call only on a
 // whole number.
 int SpinValue(const UciOption& option, const std::string& text);
+// Sets the option to a value a GUI sent, in either protocol: a spin's is
+// held to its range, and one that is no number changes nothing.
+void ApplyOption(Engine& engine, const UciOption& option, const std::string& value);
 // The search threads of both protocols (Threads, cores), held to 1..256.
 void SetSearchThreads(Engine& engine, int n);

@@ -69,13 +69,7 @@ void CmdSetoption(Engine& engine, const std::string& rest) {
   const UciOption* option = FindOption(optionName);
   if (option == nullptr || !valueNamed) return;
   NextWord(text, setting);
-  if (option->type == OptionType::SPIN) {
-    // A GUI's value out of range is held to the range; one that is no
-    // number changes nothing.
-    if (!IsWholeNumber(setting)) return;
-    setting = std::to_string(SpinValue(*option, setting));
-  }
-  option->apply(engine, setting);
+  ApplyOption(engine, *option, setting);
 }
 
 void CmdPosition(Engine& engine, const std::string& rest) {

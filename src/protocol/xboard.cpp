@@ -252,5 +252,5 @@ void CmdOption(Engine& engine, const std::string& rest) {
               " ignored while the engine is thinking");
     return;
   }
-  option->apply(engine, rest.substr(equals + 1));
+  ApplyOption(engine, *option, rest.substr(equals + 1));
 }

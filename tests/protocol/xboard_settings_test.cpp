@@ -99,4 +99,29 @@ TEST(XboardSettings, CoresAndThreadsSetOneCount) {
   testEngine.shared.settings.searchThreads = 1;
 }
 
+// xboard's option command (the feature line's Move Overhead) takes a value
+// as setoption does: held to 0..5000, and one that is no number ignored. Run
+// in order, each case starting from the one before.
+TEST(XboardSettings, OptionValuesAsSetoptionTakesThem) {
+  constexpr double MS = 1000.0;
+  const struct {
+    const char* argument;
+    double overhead;
+  } cases[] = {
+      {" Move Overhead=300", 300 * MS},
+      {" Move Overhead = 150 ", 150 * MS},  // blanks around the name and the value
+      {" Move Overhead=abc", 150 * MS},     // no number: ignored
+      {" Move Overhead=", 150 * MS},        // ignored
+      {" Move Overhead 250", 150 * MS},     // no '=': ignored
+      {" Move Overhead=-5", 0},             // held to the range
+      {" Move Overhead=9000", 5000 * MS},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.argument);
+    CmdOption(testEngine, c.argument);
+    EXPECT_EQ(testEngine.shared.limits.moveOverhead, c.overhead);
+  }
+  testEngine.shared.limits.moveOverhead = 0;
+}
+
 }  // namespace
