@@ -42,8 +42,10 @@ version 2) and UCI, so it plays under xboard, GNOME Chess, PyChess and\n\
 other graphical interfaces, and can be typed to at the console.\n\
 \n\
 It searches with principal-variation alpha-beta, quiescence search and a\n\
-transposition table whose size is set with the UCI option Hash. It has\n\
-no opening book, no endgame tablebases and no Chess960.\n\
+transposition table whose size is set with the UCI option Hash, on as\n\
+many threads as the option Threads gives, and shows several lines in\n\
+analysis (MultiPV). Under xboard it ponders and has an analysis mode.\n\
+It has no opening book, no endgame tablebases and no Chess960.\n\
 \n\
 The package installs an engine file so that xboard lists Vorpel among\n\
 its engines, and an entry to add to GNOME Chess's engines.conf.")
