@@ -25,17 +25,29 @@ constexpr int DEFAULT_MULTI_PV = 1;
 void SetThreads(Engine& engine, const std::string& value) {
   SetSearchThreads(engine, ReadInt(value));
 }
+// A spin option's handler gets its value already held to the row's range
+// (ApplyOption), the only way the table is applied.
 void SetMultiPv(Engine& engine, const std::string& value) {
-  engine.shared.settings.multiPv = std::clamp(ReadInt(value), 1, MAX_MULTI_PV);
+  engine.shared.settings.multiPv = ReadInt(value);
 }
 
-// Milliseconds the clock loses beyond the engine's own reserve; held to the
-// advertised range, since a negative one would spend time the clock lacks.
+// Milliseconds the clock loses beyond the engine's own reserve; the range
+// starts at 0, since a negative one would spend time the clock lacks.
 constexpr int MAX_MOVE_OVERHEAD_MS = 5000;
 constexpr double MICROS_PER_MILLISECOND = 1000.0;
 void SetMoveOverhead(Engine& engine, const std::string& value) {
-  engine.shared.limits.moveOverhead =
-      std::clamp(ReadInt(value), 0, MAX_MOVE_OVERHEAD_MS) * MICROS_PER_MILLISECOND;
+  engine.shared.limits.moveOverhead = ReadInt(value) * MICROS_PER_MILLISECOND;
+}
+
+// Whether text is a whole number (blanks around it, a sign before it); a
+// number beyond int reads as the nearest int.
+bool IsWholeNumber(const std::string& text) {
+  size_t i = text.find_first_not_of(" \t");
+  if (i == std::string::npos) return false;
+  if (text[i] == '+' || text[i] == '-') i++;
+  const size_t digits = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') i++;
+  return i > digits && text.find_first_not_of(" \t", i) == std::string::npos;
 }
 
 std::string Lowercase(std::string text) {
@@ -68,26 +80,12 @@ std::string OptionLine(const UciOption& option) {
          std::to_string(option.min) + " max " + std::to_string(option.max);
 }
 
-bool IsWholeNumber(const std::string& text) {
-  size_t i = text.find_first_not_of(" \t");
-  if (i == std::string::npos) return false;
-  if (text[i] == '+' || text[i] == '-') i++;
-  const size_t digits = i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') i++;
-  return i > digits && text.find_first_not_of(" \t", i) == std::string::npos;
-}
-
-int SpinValue(const UciOption& option, const std::string& text) {
-  const int value = ReadInt(text);
-  return value < option.min ? option.min : value > option.max ? option.max : value;
-}
-
 void ApplyOption(Engine& engine, const UciOption& option, const std::string& value) {
   // A GUI's value out of range is held to the range; one that is no number
   // changes nothing.
   if (option.type == OptionType::SPIN) {
     if (!IsWholeNumber(value)) return;
-    option.apply(engine, std::to_string(SpinValue(option, value)));
+    option.apply(engine, std::to_string(std::clamp(ReadInt(value), option.min, option.max)));
     return;
   }
   option.apply(engine, value);

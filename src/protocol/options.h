@@ -23,12 +23,6 @@ extern const int UCI_OPTION_COUNT;
 std::string OptionLine(const UciOption& option);
 // The option a setoption names, or nullptr.
 const UciOption* FindOption(const std::string& name);
-// Whether text is a whole number (blanks around it, a sign before it); a
-// number beyond int reads as the nearest int.
-bool IsWholeNumber(const std::string& text);
-// The value text gives a spin option: held to its range. Call only on a
-// whole number.
-int SpinValue(const UciOption& option, const std::string& text);
 // Sets the option to a value a GUI sent, in either protocol: a spin's is
 // held to its range, and one that is no number changes nothing.
 void ApplyOption(Engine& engine, const UciOption& option, const std::string& value);
