@@ -1,13 +1,14 @@
 #include "app/bench.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/console.h"
 #include "base/timer.h"
 #include "engine/engine.h"
 #include "engine/session.h"
-#include "protocol/xboard.h"
+#include "protocol/report.h"
 #include "search/clock.h"
 #include "search/shared.h"
 
@@ -50,63 +51,42 @@ const char* const BENCH_POSITIONS[] = {
     "8/P7/8/8/8/8/6k1/4K3 w - - 0 1",
 };
 
-struct SavedSettings {
-  bool uci, xboard, forceMode;
-  int entryLimit, searchThreads, multiPv;
-};
-
 }  // namespace
 
 void RunBench(Engine& engine) {
-  Worker& w = engine.MainWorker();
-  Position& pos = engine.game;
-  // The clock and limits the user had, given back afterwards.
-  const ClockSettings clock = engine.shared.SaveClock();
-  EngineSettings& settings = engine.shared.settings;
-  const SavedSettings saved{
-      settings.uci,           settings.xboard, engine.session.forceMode, engine.shared.entryLimit,
-      settings.searchThreads, settings.multiPv};
-  // One thread and one line, whatever the GUI chose: the count is the
-  // engine's signature.
-  settings.searchThreads = 1;
-  settings.multiPv = 1;
-  ResizeHash(engine.shared, DEFAULT_HASH_MEGABYTES);
+  // On an engine of its own, one thread, one line and the default table,
+  // whatever the user chose: the count is the engine's signature. Its
+  // output is muted, the user's is not.
+  auto bench = std::make_unique<Engine>();
+  ProtocolReport report(bench->shared, bench->out);
+  bench->SetListener(&report);
+  bench->out.SetMuted(true);
+  bench->settings.uci = true;  // the result is reported, not played
+  Worker& w = bench->MainWorker();
   uint64_t total = 0;
   Timer timer;
   timer.Start();
-  SetOutputMuted(true);
   for (const char* fen : BENCH_POSITIONS) {
-    NewGame(engine, w, pos);
-    SetupPosition(engine, pos, fen);
+    NewGame(*bench, w, bench->game);
+    SetupPosition(*bench, bench->game, fen);
     // Depth only: an endless clock, as a GUI's "go depth" gives.
-    engine.shared.SetEndlessClock();
-    engine.shared.limits.maxSearchDepth = BENCH_DEPTH;
-    engine.shared.limits.maxNodes = 0;
-    settings.uci = true;  // the result is reported, not played
-    settings.xboard = false;
-    StartSearchThread(engine);
-    if (engine.session.searchThread.joinable()) engine.session.searchThread.join();
+    SetEndlessClock(bench->limits);
+    bench->tExact = false;
+    bench->limits.maxSearchDepth = BENCH_DEPTH;
+    bench->limits.maxNodes = 0;
+    bench->controller.Think({});
+    bench->controller.AwaitEnd();
     total += w.nodes;
   }
-  SetOutputMuted(false);
   double micros = timer.ElapsedMicros();
-
-  engine.shared.RestoreClock(clock);
-  settings.uci = saved.uci;
-  settings.xboard = saved.xboard;
-  engine.session.forceMode = saved.forceMode;
-  settings.searchThreads = saved.searchThreads;
-  settings.multiPv = saved.multiPv;
-  ResizeHash(engine.shared, saved.entryLimit / ENTRIES_PER_MEGABYTE);
-  NewGame(engine, w, pos);
+  bench.reset();
+  // The user's game starts again, as new would start it (without its totals).
+  NewGame(engine, engine.MainWorker(), engine.game);
 
   uint64_t nps = micros > 0 ? static_cast<uint64_t>(static_cast<double>(total) * 1e6 / micros) : 0;
-  WriteLine(std::to_string(sizeof BENCH_POSITIONS / sizeof BENCH_POSITIONS[0]) +
-            " positions searched to depth " + std::to_string(BENCH_DEPTH));
-  WriteLine(std::to_string(total) + " nodes " + std::to_string(nps) + " nps");
+  engine.out.WriteLine(std::to_string(sizeof BENCH_POSITIONS / sizeof BENCH_POSITIONS[0]) +
+                       " positions searched to depth " + std::to_string(BENCH_DEPTH));
+  engine.out.WriteLine(std::to_string(total) + " nodes " + std::to_string(nps) + " nps");
 }
 
-void CmdBench(Engine& engine, const std::string&) {
-  if (engine.shared.control.busy) return;
-  RunBench(engine);
-}
+void CmdBench(Engine& engine, const std::string&) { RunBench(engine); }

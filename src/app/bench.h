@@ -7,8 +7,9 @@
 
 class Engine;
 
-// Runs the benchmark and prints "N nodes M nps" as its last line. The
-// settings and table size are restored afterwards; the game is not: the
-// benchmark leaves a new game, as `new` would (without its totals line).
+// Runs the benchmark on an engine of its own and prints "N nodes M nps" as
+// its last line. The user's settings and table stay as they were; the game
+// does not: the benchmark leaves a new game, as `new` would (without its
+// totals line).
 void RunBench(Engine& engine);
 void CmdBench(Engine& engine, const std::string& rest);

@@ -75,10 +75,9 @@ int main(int argc, char** argv) {
 
   InitEngineTables();
   Engine engine;
-  ProtocolReport report(engine.shared);
-  engine.MainWorker().listener = &report;
+  ProtocolReport report(engine.shared, engine.out);
+  engine.SetListener(&report);
   NewGame(engine, engine.MainWorker(), engine.game);
-  engine.shared.SetClockDefaults();
   if (mode == Mode::kBench) {
     RunBench(engine);
     return 0;

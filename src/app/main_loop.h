@@ -6,10 +6,11 @@
 
 class Engine;
 
-// Reads and runs lines until quit is set or the input ends.
+// Reads lines on a thread of its own and runs them, as the command table
+// says, until quit or the end of the input. The stream must outlive the
+// program (std::cin): the reader may still be waiting on it when the loop
+// ends.
 void RunMainLoop(Engine& engine, std::istream& in);
-// One input line: a command, or else the opponent's move, which the engine
-// answers unless in force mode.
+// One input line, as if the GUI had sent it: run now if it can be, else
+// kept until the running search lets it run (RunPending).
 void RunLine(Engine& engine, const std::string& line);
-// What the end of the input does: ends or waits for the search, sets quit.
-void EndOfInput(Engine& engine);

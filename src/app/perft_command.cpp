@@ -23,7 +23,6 @@ std::string Figure(double value) {
 
 void CmdPerft(Engine& engine, const std::string& rest) {
   Position& pos = engine.game;
-  if (engine.shared.control.busy) return;
   Timer timer;
   timer.Start();
   const double t0 = timer.ElapsedMicros();
@@ -32,14 +31,14 @@ void CmdPerft(Engine& engine, const std::string& rest) {
   // Each level makes one move: a deeper count would run off the state
   // stack (and could never finish), so it is refused and counts nothing.
   if (depth > MAKE_MOVE_PLY_MAX + 1 - pos.ply) depth = 0;
-  engine.shared.limits.maxSearchDepth = depth;
+  engine.limits.maxSearchDepth = depth;
   Perft(pos, depth, leaves);
-  engine.shared.limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
+  engine.limits.maxSearchDepth = DEFAULT_MAX_DEPTH;
   const double t = timer.ElapsedMicros() - t0;
   const double mnps = static_cast<double>(leaves) / (t + 1.0);
-  WriteLine("");
-  WriteLine("nodes = " + std::to_string(leaves));
-  WriteLine("dt = " + Figure(t / 1000000.0));
-  WriteLine("Mnps = " + Figure(mnps));
-  WriteLine("");
+  engine.out.WriteLine("");
+  engine.out.WriteLine("nodes = " + std::to_string(leaves));
+  engine.out.WriteLine("dt = " + Figure(t / 1000000.0));
+  engine.out.WriteLine("Mnps = " + Figure(mnps));
+  engine.out.WriteLine("");
 }

@@ -1,18 +1,13 @@
 #include "base/console.h"
 
-#include <atomic>
-#include <cstdio>
-#include <mutex>
-
-static std::mutex outputMutex;
-static std::atomic<bool> outputMuted{false};
-
-void WriteLine(std::string_view line) {
-  if (outputMuted) return;
-  std::lock_guard<std::mutex> lock(outputMutex);
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+void Output::WriteLine(std::string_view line) {
+  if (muted_) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (captured_) {
+    captured_->emplace_back(line);
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stream_);
+  std::fputc('\n', stream_);
+  std::fflush(stream_);
 }
-
-void SetOutputMuted(bool muted) { outputMuted = muted; }

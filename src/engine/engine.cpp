@@ -1,6 +1,8 @@
 #include "engine/engine.h"
 
-Engine::Engine() : main_(std::make_unique<Worker>(shared)) {}
+Engine::Engine() : main_(std::make_unique<Worker>(shared)) { main_->helperPool = &helperPool_; }
+
+Engine::~Engine() { controller.Shutdown(); }
 
 void Engine::SetHelpers(int count) {
   while (static_cast<int>(helpers_.size()) < count) {
@@ -9,4 +11,7 @@ void Engine::SetHelpers(int count) {
   }
   main_->helpers.clear();
   for (int i = 0; i < count; i++) main_->helpers.push_back(helpers_[static_cast<size_t>(i)].get());
+  // Threads first: a helper's thread ends before its worker goes.
+  helperPool_.Assign(main_->helpers);
+  helpers_.resize(static_cast<size_t>(count));
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/controller.h"
 #include "engine/engine.h"
 #include "protocol/numbers.h"
+#include "protocol/tokenize.h"
 #include "search/clock.h"
 #include "search/shared.h"
 
@@ -28,7 +30,7 @@ void SetThreads(Engine& engine, const std::string& value) {
 // A spin option's handler gets its value already held to the row's range
 // (ApplyOption), the only way the table is applied.
 void SetMultiPv(Engine& engine, const std::string& value) {
-  engine.shared.settings.multiPv = ReadInt(value);
+  engine.controller.SetMultiPv(ReadInt(value));
 }
 
 // Milliseconds the clock loses beyond the engine's own reserve; the range
@@ -36,7 +38,7 @@ void SetMultiPv(Engine& engine, const std::string& value) {
 constexpr int MAX_MOVE_OVERHEAD_MS = 5000;
 constexpr double MICROS_PER_MILLISECOND = 1000.0;
 void SetMoveOverhead(Engine& engine, const std::string& value) {
-  engine.shared.limits.moveOverhead = ReadInt(value) * MICROS_PER_MILLISECOND;
+  engine.limits.moveOverhead = ReadInt(value) * MICROS_PER_MILLISECOND;
 }
 
 // Whether text is a whole number (blanks around it, a sign before it); a
@@ -59,7 +61,7 @@ std::string Lowercase(std::string text) {
 }  // namespace
 
 void SetSearchThreads(Engine& engine, int n) {
-  engine.shared.settings.searchThreads = std::clamp(n, 1, MAX_SEARCH_THREADS);
+  engine.settings.searchThreads = std::clamp(n, 1, MAX_SEARCH_THREADS);
 }
 
 const UciOption UCI_OPTIONS[] = {
@@ -98,3 +100,47 @@ const UciOption* FindOption(const std::string& name) {
   }
   return nullptr;
 }
+
+namespace {
+
+// Takes the next word off text; false once only separators are left.
+bool NextWord(std::string& text, std::string& word) {
+  std::string rest;
+  Tokenize(text, word, rest);
+  text = rest;
+  return !word.empty();
+}
+
+}  // namespace
+
+const UciOption* ReadSetoption(const std::string& rest, std::string& value) {
+  std::string text = rest, word, optionName;
+  if (!NextWord(text, word) || word != "name") return nullptr;
+  // A name may have blanks in it (Move Overhead): it is every word up to
+  // "value", one blank between them.
+  bool valueNamed = false;
+  while (NextWord(text, word)) {
+    if (word == "value") {
+      valueNamed = true;
+      break;
+    }
+    optionName += optionName.empty() ? word : " " + word;
+  }
+  const UciOption* option = FindOption(optionName);
+  if (option == nullptr || !valueNamed) return nullptr;
+  value.clear();
+  NextWord(text, value);
+  return option;
+}
+
+const UciOption* ReadXboardOption(const std::string& rest, std::string& value) {
+  const size_t start = rest.find_first_not_of(" \t");
+  const size_t equals = rest.find('=');
+  if (start == std::string::npos || equals == std::string::npos || equals < start) return nullptr;
+  const size_t end = rest.find_last_not_of(" \t", equals - 1);
+  const UciOption* option = FindOption(rest.substr(start, end + 1 - start));
+  if (option != nullptr) value = rest.substr(equals + 1);
+  return option;
+}
+
+bool IsHashOption(const UciOption* option) { return option != nullptr && option->apply == SetHash; }

@@ -23,6 +23,14 @@ extern const int UCI_OPTION_COUNT;
 std::string OptionLine(const UciOption& option);
 // The option a setoption names, or nullptr.
 const UciOption* FindOption(const std::string& name);
+// The option and the value of a setoption line's rest ("name NAME value
+// V"; the name may have blanks in it), or nullptr for a line that names no
+// option of the table or no value.
+const UciOption* ReadSetoption(const std::string& rest, std::string& value);
+// The same for xboard's "option NAME=VALUE".
+const UciOption* ReadXboardOption(const std::string& rest, std::string& value);
+// The table's size option: it cannot change under a running search.
+bool IsHashOption(const UciOption* option);
 // Sets the option to a value a GUI sent, in either protocol: a spin's is
 // held to its range, and one that is no number changes nothing.
 void ApplyOption(Engine& engine, const UciOption& option, const std::string& value);

@@ -182,7 +182,7 @@ std::string PvText(const Position& root, const PvRow& row, bool coordinates) {
   return text;
 }
 
-void PrintThinkingLine(SearchShared& shared, const ThinkingLine& t) {
+void PrintThinkingLine(Output& out, SearchShared& shared, const ThinkingLine& t) {
   const bool uci = shared.settings.uci;
   if (!uci && !shared.settings.postThinking) return;
   int32_t ms = ElapsedMs(shared.time);
@@ -198,10 +198,10 @@ void PrintThinkingLine(SearchShared& shared, const ThinkingLine& t) {
                   ms / 10, static_cast<unsigned long long>(t.nodes));
     line << fields << PvText(t.root, t.pv, uci);
   }
-  WriteLine(line.str());
+  out.WriteLine(line.str());
 }
 
-void PrintCurrMove(const Worker& w, Move move, unsigned number, uint64_t nodes) {
+void PrintCurrMove(Output& out, const Worker& w, Move move, unsigned number, uint64_t nodes) {
   double elapsed = w.shared.time.ElapsedMicros();
   int32_t nps = ClampToInt32(static_cast<double>(nodes * 1000000) / (elapsed + 1.0));
   // Called with the move made: its origin is in the record of ply 1.
@@ -209,16 +209,16 @@ void PrintCurrMove(const Worker& w, Move move, unsigned number, uint64_t nodes) 
   std::ostringstream line;
   line << "info nodes " << nodes << " nps " << nps << " currmove " << text << " currmovenumber "
        << number << " hashfull " << HashFullPermille(w.shared);
-  WriteLine(line.str());
+  out.WriteLine(line.str());
 }
 
-void PrintSearchStart(SearchShared& shared) {
+void PrintSearchStart(Output& out, SearchShared& shared) {
   std::ostringstream line;
   line << "( tRemain=" << shared.limits.timeRemains / 1000000
        << ", t2thnk=" << shared.time.t2thnk / 1000000
        << ", tExact = " << (shared.time.tExact ? "true " : "false ") << " )";
-  WriteLine(line.str());
-  WriteLine("Ply Value  Time    Nodes        Principal Variation");
+  out.WriteLine(line.str());
+  out.WriteLine("Ply Value  Time    Nodes        Principal Variation");
 }
 
 std::string BestMoveLine(const Position& root, const PvRow& pv) {
@@ -234,30 +234,63 @@ std::string BestMoveLine(const Position& root, const PvRow& pv) {
   return line;
 }
 
-void ProtocolReport::OnSearchStart() { PrintSearchStart(shared_); }
-void ProtocolReport::OnThinkingLine(const ThinkingLine& line) { PrintThinkingLine(shared_, line); }
+void ProtocolReport::OnSearchStart() { PrintSearchStart(out_, shared_); }
+void ProtocolReport::OnThinkingLine(const ThinkingLine& line) {
+  PrintThinkingLine(out_, shared_, line);
+}
 void ProtocolReport::OnCurrentMove(const Worker& worker, Move move, unsigned number,
                                    uint64_t nodes) {
-  PrintCurrMove(worker, move, number, nodes);
+  PrintCurrMove(out_, worker, move, number, nodes);
 }
-std::string ProtocolReport::BestMoveLine(const Position& root, const PvRow& pv) {
-  return ::BestMoveLine(root, pv);
+
+void ProtocolReport::OnResult(const SearchResult& result) {
+  const Position& root = result.worker.pos;
+  const bool uci = shared_.settings.uci;
+  if (result.resign) out_.WriteLine("resign");
+  // No legal move: under UCI the null move; elsewhere a mate stands as the
+  // resignation already written, a stalemate is claimed.
+  if (result.pv.length == 0) {
+    if (uci)
+      out_.WriteLine("bestmove 0000");
+    else if (!result.inCheck)
+      out_.WriteLine("1/2-1/2 {Stalemate}");
+    return;
+  }
+  if (uci) {
+    out_.WriteLine(::BestMoveLine(root, result.pv));
+    return;
+  }
+  char best[MOVE_TEXT_SIZE];
+  MoveToText(root, result.pv.moves[0], root.wtm, best);
+  out_.WriteLine(std::string("move ") + best);
+  // The console's statistics describe the search just ended.
+  if (!shared_.settings.xboard) {
+    std::vector<std::string> lines;
+    ::AppendStatistics(result.worker, result.nodes, lines);
+    for (const std::string& line : lines) out_.WriteLine(line);
+  }
 }
-void ProtocolReport::AppendStatistics(const Worker& worker, uint64_t nodes,
-                                      std::vector<std::string>& lines) {
-  ::AppendStatistics(worker, nodes, lines);
+
+void ProtocolReport::OnGameTotals(uint64_t nodes, double micros) {
+  WriteGameTotals(out_, nodes, micros);
 }
-void ProtocolReport::OnGameTotals(uint64_t nodes, double micros) { WriteGameTotals(nodes, micros); }
+
+void ProtocolReport::OnSumMismatch(int fastOpn, int fastEnd, int allOpn, int allEnd) {
+  out_.WriteLine("telluser err02: wrong score. Fast: " + std::to_string(fastOpn) + "/" +
+                 std::to_string(fastEnd) + ", all: " + std::to_string(allOpn) + "/" +
+                 std::to_string(allEnd));
+  out_.WriteLine("resign");
+}
 
 // Keeps an empty game from dividing by zero.
 constexpr double TIME_EPSILON = 0.00001;
 
-void WriteGameTotals(uint64_t totalNodes, double totalTime) {
+void WriteGameTotals(Output& out, uint64_t totalNodes, double totalTime) {
   std::ostringstream line;
   line << "( Total node count: " << totalNodes << ", total time spent: " << totalTime / 1000000
        << " )";
-  WriteLine(line.str());
+  out.WriteLine(line.str());
   line.str("");
   line << "( MNPS = " << static_cast<double>(totalNodes) / (totalTime + TIME_EPSILON) << " )";
-  WriteLine(line.str());
+  out.WriteLine(line.str());
 }

@@ -12,13 +12,14 @@
 #include "core/types.h"
 #include "search/listener.h"
 
+class Output;
 struct Position;
 struct SearchShared;
 struct Worker;
 
 // A thinking line: the console's columns, xboard's, or UCI's info line;
 // nothing outside UCI after nopost.
-void PrintThinkingLine(SearchShared& shared, const ThinkingLine& line);
+void PrintThinkingLine(Output& out, SearchShared& shared, const ThinkingLine& line);
 // How many moves at the start of a principal-variation row a GUI can play
 // from root: the line stops before a move that is not legal where it
 // stands, and after the move that reaches the fifty-move draw. Played on a
@@ -32,32 +33,33 @@ std::string PvText(const Position& root, const PvRow& row, bool coordinates);
 std::string Disambiguation(const Position& board, Move move);
 // UCI, from iteration 7: the root move about to be searched (already made
 // on the worker's board), the number-th of the list.
-void PrintCurrMove(const Worker& w, Move move, unsigned number, uint64_t nodes);
+void PrintCurrMove(Output& out, const Worker& w, Move move, unsigned number, uint64_t nodes);
 // "bestmove M" for the row, with " ponder R" when the line goes on with a
 // playable reply.
 std::string BestMoveLine(const Position& root, const PvRow& pv);
 // The console's statistics block of the search just ended.
 void AppendStatistics(const Worker& w, uint64_t nodes, std::vector<std::string>& lines);
 // Console only: the allotment and the column header, as a search starts.
-void PrintSearchStart(SearchShared& shared);
+void PrintSearchStart(Output& out, SearchShared& shared);
 // The score as UCI writes it: "cp N" or "mate N".
 std::string UciScore(int16_t score);
 // Node and time totals of a game (xboard and console); time in microseconds.
-void WriteGameTotals(uint64_t totalNodes, double totalTime);
+void WriteGameTotals(Output& out, uint64_t totalNodes, double totalTime);
 
-// The search's reports in the form of the protocol spoken at the moment.
+// The search's reports in the form of the protocol the search runs under.
 class ProtocolReport : public SearchListener {
  public:
-  // Reports the searches of the engine whose shared search state this is.
-  explicit ProtocolReport(SearchShared& shared) : shared_(shared) {}
+  // Reports the searches of the engine whose shared search state and
+  // output these are.
+  ProtocolReport(SearchShared& shared, Output& out) : shared_(shared), out_(out) {}
   void OnSearchStart() override;
   void OnThinkingLine(const ThinkingLine& line) override;
   void OnCurrentMove(const Worker& worker, Move move, unsigned number, uint64_t nodes) override;
-  std::string BestMoveLine(const Position& root, const PvRow& pv) override;
-  void AppendStatistics(const Worker& worker, uint64_t nodes,
-                        std::vector<std::string>& lines) override;
+  void OnResult(const SearchResult& result) override;
   void OnGameTotals(uint64_t nodes, double micros) override;
+  void OnSumMismatch(int fastOpn, int fastEnd, int allOpn, int allEnd) override;
 
  private:
   SearchShared& shared_;
+  Output& out_;
 };

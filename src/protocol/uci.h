@@ -1,8 +1,9 @@
 // UCI command handlers.
 #pragma once
 
-#include <atomic>
 #include <string>
+
+#include "engine/controller.h"
 
 class Engine;
 struct Position;
@@ -12,8 +13,8 @@ void CmdSetoption(Engine& engine, const std::string& rest);
 void CmdIsready(Engine& engine, const std::string& rest);
 void CmdPosition(Engine& engine, const std::string& rest);
 void CmdPonderhit(Engine& engine, const std::string& rest);
-// A new game: a running search reports its bestmove first (every go gets
-// one), then everything new does.
+// A new game, as new starts it, without the totals.
 void CmdUcinewgame(Engine& engine, const std::string& rest);
-// The words of a UCI go: clock, limits, infinite, ponder.
-void ReadUciGo(Engine& engine, Position& pos, const std::string& rest);
+// The words of a UCI go: the clock and limits go to the engine's, infinite
+// and ponder to the request.
+SearchRequest ReadUciGo(Engine& engine, Position& pos, const std::string& rest);

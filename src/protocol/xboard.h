@@ -2,7 +2,6 @@
 // Each takes the rest of the line after its command word.
 #pragma once
 
-#include <atomic>
 #include <string>
 
 class Engine;
@@ -14,6 +13,9 @@ extern const std::string FEATURE_LINE;
 double LevelMinutes(const std::string& base);
 // Sets a conventional clock: mps moves per period (0 = whole game).
 void SetLevel(Engine& engine, int mps, double minutes, double incSeconds);
+// Sets the game from a FEN text and prints its key line; false, with
+// nothing printed and the game as it was, for a rejected text.
+bool SetUpFromFen(Engine& engine, const char* text);
 
 void CmdNew(Engine& engine, const std::string& rest);
 void CmdSetboard(Engine& engine, const std::string& rest);
@@ -37,10 +39,9 @@ void CmdPost(Engine& engine, const std::string& rest);
 void CmdNopost(Engine& engine, const std::string& rest);
 void CmdEasy(Engine& engine, const std::string& rest);
 void CmdHard(Engine& engine, const std::string& rest);
-// The table size in megabytes; refused with a telluser line during a search.
+// The table size in megabytes.
 void CmdMemory(Engine& engine, const std::string& rest);
-// "option NAME=VALUE": an option of the feature line (Move Overhead);
-// refused with a telluser line during a search.
+// "option NAME=VALUE": an option of the feature line (Move Overhead).
 void CmdOption(Engine& engine, const std::string& rest);
 // "cores N": the search threads, held to 1..256; no number leaves them.
 void CmdCores(Engine& engine, const std::string& rest);

@@ -127,6 +127,20 @@ void TimeManager::TimeCheck(uint64_t nodes) {
   if (emergency && tSpent >= tEmergency) control_.stop = true;
 }
 
+void SearchControl::WaitForRelease() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait(lock, [this] {
+    return !(infinite || ponderOn) || guiReleased || silentStop;
+  });
+}
+
+void SearchControl::Wake() {
+  // The flag was set before the lock is taken, so a waiter that has just
+  // tested it under the lock is already asleep and is woken.
+  { std::lock_guard<std::mutex> lock(mutex_); }
+  changed_.notify_all();
+}
+
 void TimeManager::OnPonderhit() {
   // On the main thread, while the search thread reads the same timer: a
   // read that writes nothing. searchStart is a few microseconds after the

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 #include "base/timer.h"
 
@@ -28,8 +30,9 @@ struct ClockSettings {
   bool timeReceived, tExact;
 };
 
-// What the GUI set: written only while no search runs (timeReceived also
-// while the engine ponders). Times in microseconds.
+// What the GUI set. The engine keeps its own, which the commands write at
+// any time; a search runs on a copy taken when it starts. Times in
+// microseconds.
 struct SearchLimits {
   int maxSearchDepth = DEFAULT_MAX_DEPTH;
   int maxNodes = 0;                     // 0 = no limit
@@ -41,12 +44,12 @@ struct SearchLimits {
   // time a move takes to reach the clock through an adapter, a loaded
   // machine or a server (the Move Overhead option). 0 by default.
   double moveOverhead = 0;
-  std::atomic<bool> timeReceived{false};  // timeRemains just came from the GUI
+  bool timeReceived = false;  // timeRemains just came from the GUI
 };
 
-// The flags the main thread and the search threads talk through.
+// The flags the engine and its search threads talk through, for one
+// search at a time.
 struct SearchControl {
-  std::atomic<bool> busy{false};        // a search is running
   std::atomic<bool> stop{false};        // the running search must end now
   std::atomic<bool> silentStop{false};  // ...and print no move
   std::atomic<bool> infinite{false};    // ignore the time, mate, single-reply exits
@@ -54,9 +57,16 @@ struct SearchControl {
   // The GUI has sent stop or ponderhit for the running search: an analysis
   // or ponder search that has run out may now report its move.
   std::atomic<bool> guiReleased{false};
-  // Set once the running search has started its timer and made its
-  // allotment; cleared when the next search is started.
-  std::atomic<bool> searchTimed{false};
+
+  // An analysis or ponder search that has run out waits here until the
+  // GUI's word (guiReleased), a silent stop, or the end of its pondering.
+  void WaitForRelease();
+  // Whoever changes one of the flags above wakes that wait.
+  void Wake();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
 };
 
 // The running search's time: its allotment, its timer and the stop test in
@@ -65,7 +75,11 @@ class TimeManager {
  public:
   TimeManager(SearchLimits& limits, SearchControl& control, const EngineSettings& settings)
       : limits_(limits), control_(control), settings_(settings) {}
-  // How long this search may think, and whether that is a hard limit.
+  // How long this search may think (t2thnk, tEmergency), and whether that
+  // is a hard limit (tExact). Keeps the engine's own clock in the limits:
+  // timeRemains loses the last search's tSpent and gains a new period's
+  // base and the increment, unless the GUI has just reported it; then
+  // timeReceived is cleared.
   void TimeAllot(Position& pos);
   // How long before a hard limit of allot the search stops: 50 ms, or a
   // quarter of a shorter allotment.
@@ -74,6 +88,7 @@ class TimeManager {
   // emergency limit of a running clock.
   void TimeCheck(uint64_t nodes);
   // The GUI's opponent played the expected move during a ponder search.
+  // The caller then releases the search (guiReleased) and wakes it.
   void OnPonderhit();
   // Time since the search's start, on the search's own thread.
   double ElapsedMicros() { return searchTimer.ElapsedMicros() - searchStart; }

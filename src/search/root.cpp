@@ -1,11 +1,8 @@
 #include "search/root.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
-#include "base/console.h"
 #include "core/draw.h"
 #include "core/make_move.h"
 #include "core/position.h"
@@ -13,6 +10,7 @@
 #include "movegen/attacks.h"
 #include "movegen/gives_check.h"
 #include "search/clock.h"
+#include "search/helper_pool.h"
 #include "search/listener.h"
 #include "search/ordering.h"
 #include "search/pick_move.h"
@@ -119,6 +117,14 @@ void CountInserts(Worker& w) {
   w.uncountedInserts = 0;
 }
 
+// The best root move so far goes to the front; the ones before it keep
+// their order behind it.
+void MoveRootToFront(Worker& w, unsigned index) {
+  std::rotate(w.rootMoves + w.pvIndex, w.rootMoves + index, w.rootMoves + index + 1);
+}
+
+}  // namespace
+
 // A helper's deepening: the main worker's, without a clock or a word to
 // the GUI, from the same root, until the main worker stops it. Every other
 // helper starts one iteration deeper, so that not all threads search the
@@ -137,14 +143,6 @@ void HelperSearch(Worker& w) {
   w.sharedNodes.store(w.nodes, std::memory_order_relaxed);
   CountInserts(w);
 }
-
-// The best root move so far goes to the front; the ones before it keep
-// their order behind it.
-void MoveRootToFront(Worker& w, unsigned index) {
-  std::rotate(w.rootMoves + w.pvIndex, w.rootMoves + index, w.rootMoves + index + 1);
-}
-
-}  // namespace
 
 void PrepareRootMoves(Worker& w, bool inCheck) {
   // 1. Sort the whole pseudo-legal list the way the picker hands it out.
@@ -245,12 +243,20 @@ int16_t RootSearch(Worker& w, unsigned depth, int16_t alpha, int16_t beta) {
   return alpha;
 }
 
-void InitSearch(Worker& w) {
+void StartSearchClock(Worker& w) {
   // 1. How long this search may think.
   w.shared.time.TimeAllot(w.pos);
   // 2. Every thinking time is measured from here.
   w.shared.time.searchTimer.Start();
   w.shared.time.searchStart = w.shared.time.searchTimer.ElapsedMicros();
+}
+
+void InitSearch(Worker& w) {
+  StartSearchClock(w);
+  PrepareSearch(w);
+}
+
+void PrepareSearch(Worker& w) {
   // 3. Counters are per search; a GUI's analysis asks for its lines.
   w.nodes = 0;
   w.multiPv = w.shared.settings.uci ? static_cast<unsigned>(w.shared.settings.multiPv.load()) : 1;
@@ -282,19 +288,21 @@ uint64_t TotalNodes(const Worker& w) {
 }
 
 void StartHelpers(Worker& w) {
+  if (w.helpers.empty() || w.helperPool == nullptr) return;
   for (Worker* helper : w.helpers) {
     helper->pos = w.pos;
     helper->searchMoves = w.searchMoves;
     helper->sharedNodes.store(0, std::memory_order_relaxed);
-    w.helperThreads.emplace_back(HelperSearch, std::ref(*helper));
   }
+  w.helperPool->StartAll();
+  w.helpersRunning = true;
 }
 
 void StopHelpers(Worker& w) {
-  if (w.helperThreads.empty()) return;
+  if (!w.helpersRunning) return;
   w.shared.control.stop = true;
-  for (std::thread& thread : w.helperThreads) thread.join();
-  w.helperThreads.clear();
+  w.helperPool->WaitAll();
+  w.helpersRunning = false;
   CountInserts(w);
 }
 
@@ -302,12 +310,10 @@ int16_t MainSearch(Worker& w) {
   SearchControl& control = w.shared.control;
   TimeManager& time = w.shared.time;
   const SearchLimits& limits = w.shared.limits;
-  // 1. The search owns the position from here on.
-  control.busy = true;
-  InitSearch(w);
+  // 1. The clock runs already: the rest of the set-up.
+  PrepareSearch(w);
   // 2. The helpers start on the emptied table.
   if (!control.stop) StartHelpers(w);
-  control.searchTimed = true;
   // 3. Even a search stopped at once must name a legal move.
   w.iterDepth = FIRST_ITERATION;
   w.rootCount = 0;
@@ -319,7 +325,10 @@ int16_t MainSearch(Worker& w) {
     // 4. Deepen one iteration at a time.
     int16_t prevScore = DRAW_SCORE;
     for (;;) {
-      // 4.1 Always the full window.
+      // 4.1 Always the full window. An analysis shows the lines the GUI
+      //     asks for now: it may change them while the analysis runs.
+      if (control.infinite && w.shared.settings.uci)
+        w.multiPv = static_cast<unsigned>(w.shared.settings.multiPv.load());
       score = w.multiPv > 1 ? MultiPvIteration(w, w.iterDepth)
                             : RootSearch(w, w.iterDepth, static_cast<int16_t>(-SCORE_INFINITE),
                                          SCORE_INFINITE);
@@ -349,8 +358,7 @@ int16_t MainSearch(Worker& w) {
   // An endless search (analysis, pondering) that has run out of
   // iterations or hit a limit still reports only when the GUI says so:
   // stop, or ponderhit, after which it ends as a normal search would.
-  while ((control.infinite || control.ponderOn) && !control.guiReleased && !control.silentStop)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  control.WaitForRelease();
   // 5.1 A ponder search turned hard stays no longer than this search.
   if (control.ponderOn && time.tExact) {
     control.ponderOn = false;

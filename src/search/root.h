@@ -20,18 +20,25 @@ constexpr unsigned FIRST_ITERATION = 2;
 // searchmoves; empty: every legal move) to the search about to start, and
 // empties next.
 void TakeSearchMoves(Worker& w, std::vector<Move>& next);
-// The search proper, on the search thread: prepare, deepen, wait for the
-// GUI's word where an analysis or ponder search has run out; returns the
-// final score. Sets busy first; the caller reports the result and clears
-// busy (SearchThreadMain).
+// The search proper, on the search thread, once its clock is started
+// (StartSearchClock): prepare, deepen, wait for the GUI's word where an
+// analysis or ponder search has run out; returns the final score. The
+// caller stops the helpers and reports the result.
 int16_t MainSearch(Worker& w);
 // The main worker's helpers start searching its root, and are stopped (the
-// search's stop set) and joined.
+// search's stop set) and waited for.
 void StartHelpers(Worker& w);
 void StopHelpers(Worker& w);
-// Everything a search does before its first iteration: time allotment,
-// timer, counters, principal-variation, killer and history tables, the
-// transposition table. Leaves stop and silentStop alone.
+// A helper's whole search of the root it was given, on its own thread.
+void HelperSearch(Worker& w);
+// What a search does first, before its thread runs: the time allotment and
+// the timer that every thinking time is measured from.
+void StartSearchClock(Worker& w);
+// Everything else a search does before its first iteration: counters,
+// principal-variation, killer and history tables, the transposition table.
+// Leaves stop and silentStop alone.
+void PrepareSearch(Worker& w);
+// Both: the clock, then the rest.
 void InitSearch(Worker& w);
 // One iteration over the root moves with the window alpha..beta. A root
 // without a legal move returns the mate (-MATE_SCORE) or stalemate score

@@ -21,11 +21,15 @@ void SearchShared::RestoreClock(const ClockSettings& saved) {
   time.tExact = saved.tExact;
 }
 
-void SearchShared::SetEndlessClock() {
+void SetEndlessClock(SearchLimits& limits) {
   limits.movesPerPeriod = 0;
   limits.timeBase = limits.timeRemains = std::numeric_limits<double>::infinity();
   limits.timeInc = 0;
   limits.timeReceived = true;
+}
+
+void SearchShared::SetEndlessClock() {
+  ::SetEndlessClock(limits);
   time.tExact = false;
 }
 
@@ -49,14 +53,12 @@ bool SearchShared::SearchHasLimit() const {
 void ClearHash(SearchShared& shared) { shared.table.Clear(); }
 
 void ResizeHash(SearchShared& shared, int megabytes) {
-  shared.control.busy = true;
   int size = HashMegabytes(megabytes);
   while (!shared.table.Reserve(static_cast<size_t>(size) * ENTRIES_PER_MEGABYTE) &&
          size > MIN_HASH_MEGABYTES) {
     size = HashMegabytes(size / 2);
   }
   shared.entryLimit = size * ENTRIES_PER_MEGABYTE;
-  shared.control.busy = false;
 }
 
 unsigned HashFullPercent(const SearchShared& shared) {

@@ -1,6 +1,6 @@
-// What the engine's search threads share: the GUI's settings and limits,
-// the flags the threads talk through, the clock, and the table. One per
-// engine, reached by each worker.
+// What the engine's search threads share: the running search's copy of the
+// GUI's settings and limits, the flags the threads talk through, the clock,
+// and the table. One per engine, reached by each worker.
 #pragma once
 
 #include "search/clock.h"
@@ -30,12 +30,13 @@ struct SearchShared {
   bool SearchHasLimit() const;
 };
 
+// No clock: an endless search, bounded only by a depth or node limit.
+void SetEndlessClock(SearchLimits& limits);
 // Removes every entry; the block stays.
 void ClearHash(SearchShared& shared);
 // Gives the table a new size in megabytes, held to MIN..MAX_HASH_MEGABYTES;
 // the entries present stay, even beyond a smaller limit (which then only
-// stops insertions). Both protocol handlers call this, never while a search
-// runs; it holds `busy` while it moves the entries. If the block for a size
+// stops insertions). Never while a search runs. If the block for a size
 // cannot be had, the size is halved until it can.
 void ResizeHash(SearchShared& shared, int megabytes);
 // How full the table is: the console's "hash full" per cent and the UCI

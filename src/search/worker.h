@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 #include "core/position.h"
@@ -15,6 +14,7 @@
 #include "search/shared.h"
 #include "search/tables.h"
 
+class HelperPool;
 class SearchListener;
 
 struct Worker {
@@ -63,9 +63,12 @@ struct Worker {
 
   // Lazy SMP: helpers search the same root at the same time, sharing only
   // the table; what they store there steers the main worker's search.
-  // The main worker holds its helpers and their threads while it searches.
+  // The main worker holds its helpers, and the pool of their threads,
+  // which the engine keeps between searches.
   std::vector<Worker*> helpers;
-  std::vector<std::thread> helperThreads;
+  HelperPool* helperPool = nullptr;
+  // Set while the helpers search this worker's root.
+  bool helpersRunning = false;
   // A helper's place among the helpers, from 1; 0 for the main worker.
   unsigned helperIndex = 0;
   // Entries this worker added to a shared table that the table's count
