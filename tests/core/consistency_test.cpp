@@ -14,9 +14,11 @@
 
 namespace {
 
+using ConsistencyTest = EngineTest;
+
 // The piece at the king entry is taken: the entry is unlinked like any
 // captured one and is no longer the last.
-TEST(ConsistencyTest, KingEntryTakenInBrokenSetUps) {
+TEST_F(ConsistencyTest, KingEntryTakenInBrokenSetUps) {
   struct Case {
     const char* fen;
     const char* capture;
@@ -32,7 +34,7 @@ TEST(ConsistencyTest, KingEntryTakenInBrokenSetUps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fen);
     ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
-    const Move move = HandMove(c.capture, MOVE_CAPTURE);
+    const Move move = HandMove(pos, c.capture, MOVE_CAPTURE);
     ASSERT_NE(MoveIndex(move), 0u);
     MakeMove(pos, move);
     std::string why;
@@ -42,7 +44,7 @@ TEST(ConsistencyTest, KingEntryTakenInBrokenSetUps) {
   }
 }
 
-TEST(ConsistencyTest, KingEntryOnAnotherLinkedEntryIsReported) {
+TEST_F(ConsistencyTest, KingEntryOnAnotherLinkedEntryIsReported) {
   NewGame(testEngine, w, pos);
   ASSERT_TRUE(SetupPosition(testEngine, pos, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
   pos.kingIter[WHITE].index = static_cast<uint8_t>(pos.pieceLists[WHITE].First());  // the queen
@@ -54,7 +56,7 @@ TEST(ConsistencyTest, KingEntryOnAnotherLinkedEntryIsReported) {
 
 // A capture finds its victim's entry through squareEntry: naming another
 // entry there, or one on a piece beyond the list's capacity, is reported.
-TEST(ConsistencyTest, SquareEntryAstrayIsReported) {
+TEST_F(ConsistencyTest, SquareEntryAstrayIsReported) {
   NewGame(testEngine, w, pos);
   ASSERT_TRUE(SetupPosition(testEngine, pos, "4k3/8/8/8/8/8/8/Q3K3 w - - 0 1"));
   const Square a1 = MakeSquare(0, 0);
@@ -70,7 +72,7 @@ TEST(ConsistencyTest, SquareEntryAstrayIsReported) {
 // The generators read the occupancy sets instead of the board: a square
 // missing from its colour's set, one set on an empty square or in the other
 // colour's set, is reported.
-TEST(ConsistencyTest, OccupancyAstrayIsReported) {
+TEST_F(ConsistencyTest, OccupancyAstrayIsReported) {
   struct Case {
     int colour;
     const char* square;

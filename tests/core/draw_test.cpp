@@ -9,12 +9,14 @@
 
 namespace {
 
+using Draw = EngineTest;
+
 struct MaterialCase {
   const char* fen;
   bool draw;
 };
 
-TEST(Draw, DeadMaterialAndTheFiftyMoveCount) {
+TEST_F(Draw, DeadMaterialAndTheFiftyMoveCount) {
   const MaterialCase cases[] = {
       {"8/8/8/4k3/8/8/8/4K3 w - - 0 1", true},      // kings only
       {"8/8/8/4k3/8/8/8/4KN2 w - - 0 1", true},     // knight against bare king
@@ -37,7 +39,7 @@ TEST(Draw, DeadMaterialAndTheFiftyMoveCount) {
 
 // Fakes a line of game plies by hand: each ply records the key it leaves
 // in the slot of the next ply, as making a move does.
-class RepetitionTest : public ::testing::Test {
+class RepetitionTest : public EngineTest {
  protected:
   void SetUp() override {
     NewGame(testEngine, w, pos);

@@ -10,10 +10,12 @@
 
 namespace {
 
+using FenGarbage = EngineTest;
+
 // Random texts made of FEN characters and a few others, cut at any length,
 // and mutations of valid texts: whatever the reader accepts must leave a
 // consistent position, whatever it rejects must leave the old one.
-TEST(FenGarbage, NeverBreaksThePosition) {
+TEST_F(FenGarbage, NeverBreaksThePosition) {
   const std::string alphabet = "kqrbnpKQRBNP12345678/ -wbKQkqa-h09i\t\rxz";
   const std::string valid[] = {
       "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",

@@ -15,7 +15,7 @@ namespace {
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 // Squares of a colour's list, walking from the first entry.
-std::string ListSquares(int colour) {
+std::string ListSquares(const Position& pos, int colour) {
   const PieceList& list = pos.pieceLists[colour];
   std::string out;
   for (int i = list.First(); i != 0; i = list.next[i]) {
@@ -26,15 +26,15 @@ std::string ListSquares(int colour) {
   return out;
 }
 
-class FenTest : public ::testing::Test {
+class FenTest : public EngineTest {
  protected:
   void SetUp() override { NewGame(testEngine, w, pos); }
 };
 
 TEST_F(FenTest, NewGameBuildsTheInitialPosition) {
   EXPECT_EQ(FenString(pos), START_FEN);
-  EXPECT_EQ(ListSquares(WHITE), "a2 b2 c2 d2 e2 f2 g2 h2 g1 b1 f1 c1 h1 a1 d1 e1");
-  EXPECT_EQ(ListSquares(BLACK), "a7 b7 c7 d7 e7 f7 g7 h7 g8 b8 f8 c8 h8 a8 d8 e8");
+  EXPECT_EQ(ListSquares(pos, WHITE), "a2 b2 c2 d2 e2 f2 g2 h2 g1 b1 f1 c1 h1 a1 d1 e1");
+  EXPECT_EQ(ListSquares(pos, BLACK), "a7 b7 c7 d7 e7 f7 g7 h7 g8 b8 f8 c8 h8 a8 d8 e8");
   const PieceList& white = pos.pieceLists[WHITE];
   std::string indices;
   for (int i = white.First(); i != 0; i = white.next[i]) indices += std::to_string(i) + ' ';
@@ -54,7 +54,7 @@ TEST_F(FenTest, InitialFenMatchesNewGameButListsInScanOrder) {
   ASSERT_TRUE(SetupPosition(testEngine, pos, START_FEN));
   EXPECT_EQ(pos.hashKey, key);
   EXPECT_EQ(FenString(pos), START_FEN);
-  EXPECT_EQ(ListSquares(WHITE), "a2 b2 c2 d2 e2 f2 g2 h2 b1 c1 f1 g1 a1 h1 d1 e1");
+  EXPECT_EQ(ListSquares(pos, WHITE), "a2 b2 c2 d2 e2 f2 g2 h2 b1 c1 f1 g1 a1 h1 d1 e1");
   EXPECT_EQ(pos.pieceLists[WHITE].square[pos.kingIter[WHITE].index], SQ_E1);
   EXPECT_EQ(pos.pieceLists[BLACK].square[pos.kingIter[BLACK].index], SQ_E8);
 }
@@ -62,7 +62,7 @@ TEST_F(FenTest, InitialFenMatchesNewGameButListsInScanOrder) {
 TEST_F(FenTest, SortKeepsScanOrderAmongEqualValues) {
   // Rook, knight, bishop, queen, king, bishop, knight, rook in scan order.
   ASSERT_TRUE(SetupPosition(testEngine, pos, "8/8/8/8/8/8/8/RNBQKBNR w - - 0 1"));
-  EXPECT_EQ(ListSquares(WHITE), "b1 c1 f1 g1 a1 h1 d1 e1");
+  EXPECT_EQ(ListSquares(pos, WHITE), "b1 c1 f1 g1 a1 h1 d1 e1");
 }
 
 struct FieldCase {

@@ -15,10 +15,12 @@
 
 namespace {
 
+using TakeBackGameMoves = EngineTest;
+
 // A take-back leaves the engine exactly where the game stood: board, lists,
 // records, keys, repetition history, counters and evaluation sums, after
 // captures, castling, promotion and a repetition alike.
-TEST(TakeBackGameMoves, RestoresEachEarlierPositionExactly) {
+TEST_F(TakeBackGameMoves, RestoresEachEarlierPositionExactly) {
   struct Case {
     const char* fen;  // nullptr: the initial position
     std::vector<const char*> moves;
@@ -46,7 +48,7 @@ TEST(TakeBackGameMoves, RestoresEachEarlierPositionExactly) {
     for (size_t i = c.moves.size(); i-- > 0;) {
       SCOPED_TRACE(c.moves[i]);
       ASSERT_EQ(testEngine.record.TakeBack(pos, 1), 1);
-      EXPECT_TRUE(PositionIs(before[i]));
+      EXPECT_TRUE(PositionIs(pos, before[i]));
       EXPECT_EQ(pos.valOpn, opening[i]);
       EXPECT_EQ(pos.valEnd, endgame[i]);
     }
@@ -54,7 +56,7 @@ TEST(TakeBackGameMoves, RestoresEachEarlierPositionExactly) {
   }
 }
 
-TEST(TakeBackGameMoves, ARepetitionTakenBackIsNoLongerOne) {
+TEST_F(TakeBackGameMoves, ARepetitionTakenBackIsNoLongerOne) {
   NewGame(testEngine, w, pos);
   for (const char* move : {"g1f3", "g8f6", "f3g1", "f6g8"})
     ASSERT_TRUE(ParseMoveText(testEngine, pos, move));
@@ -66,7 +68,7 @@ TEST(TakeBackGameMoves, ARepetitionTakenBackIsNoLongerOne) {
   EXPECT_EQ(pos.gameMoves, 5);
 }
 
-TEST(TakeBackGameMoves, ASetUpOrANewGameStartsAFreshRecord) {
+TEST_F(TakeBackGameMoves, ASetUpOrANewGameStartsAFreshRecord) {
   NewGame(testEngine, w, pos);
   ASSERT_TRUE(ParseMoveText(testEngine, pos, "e2e4"));
   ASSERT_TRUE(SetupPosition(testEngine, pos, "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"));

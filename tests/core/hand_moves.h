@@ -4,13 +4,12 @@
 
 #include "core/position.h"
 #include "core/types.h"
-#include "test_state.h"
 
 inline Square SquareNamed(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
 
 // The side to move's listed piece on the first square goes to the second.
 // Index 0 (no such entry) is left for the caller to reject.
-inline Move HandMove(const char* text, unsigned flags) {
+inline Move HandMove(const Position& pos, const char* text, unsigned flags) {
   const Square from = SquareNamed(text), to = SquareNamed(text + 2);
   const PieceList& list = pos.pieceLists[pos.wtm];
   int i = list.First();

@@ -23,12 +23,12 @@ constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w
 constexpr unsigned CAP = MOVE_CAPTURE;
 constexpr unsigned EP = MOVE_CAPTURE | MOVE_EN_PASSANT;
 
-std::string Placement() { return FenString(pos).substr(0, FenString(pos).find(' ')); }
+std::string Placement(Position& pos) { return FenString(pos).substr(0, FenString(pos).find(' ')); }
 
 // The position equals the snapshot in everything that describes it. The
 // records of deeper plies and their key-history slots are scratch that the
 // next move overwrites, so they are not compared.
-::testing::AssertionResult SameAsSnapshot(const PositionSnapshot& s) {
+::testing::AssertionResult SameAsSnapshot(const Position& pos, const PositionSnapshot& s) {
   const char* what = PositionDifference(pos, s);
   if (what) return ::testing::AssertionFailure() << what << " differs";
   return ::testing::AssertionSuccess();
@@ -36,7 +36,7 @@ std::string Placement() { return FenString(pos).substr(0, FenString(pos).find(' 
 
 // Both lists walk cleanly from the sentinel through count entries, each on
 // a square holding its colour's piece, and end at the sentinel's last.
-::testing::AssertionResult ListsHold() {
+::testing::AssertionResult ListsHold(const Position& pos) {
   for (int c = 0; c < 2; c++) {
     const PieceList& list = pos.pieceLists[c];
     int linked = 0, prev = 0;
@@ -53,7 +53,7 @@ std::string Placement() { return FenString(pos).substr(0, FenString(pos).find(' 
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult EvalSumsAgree() {
+::testing::AssertionResult EvalSumsAgree(Position& pos) {
   const int16_t opening = pos.valOpn, endgame = pos.valEnd;
   ComputeEvalSums(pos);
   const int16_t fullOpn = pos.valOpn, fullEnd = pos.valEnd;
@@ -68,7 +68,7 @@ std::string Placement() { return FenString(pos).substr(0, FenString(pos).find(' 
 // Makes moves as the search does (sums stored first, FastEvalUpdate after)
 // and checks each; TakeBackAll then checks that every take-back restores
 // the position exactly.
-class MakeMoveTest : public ::testing::Test {
+class MakeMoveTest : public EngineTest {
  protected:
   void SetUp() override { NewGame(testEngine, w, pos); }
 
@@ -76,7 +76,7 @@ class MakeMoveTest : public ::testing::Test {
   // captured: the consistency check then rightly complains about that.
   void Play(const char* text, unsigned flags, bool whole = true) {
     SCOPED_TRACE(text);
-    const Move move = HandMove(text, flags);
+    const Move move = HandMove(pos, text, flags);
     ASSERT_NE(MoveIndex(move), 0) << "no listed piece on the origin";
     pos.stateStack[pos.ply].savedValOpn = pos.valOpn;
     pos.stateStack[pos.ply].savedValEnd = pos.valEnd;
@@ -85,19 +85,19 @@ class MakeMoveTest : public ::testing::Test {
     MakeMove(pos, move);
     FastEvalUpdate(pos, move);
     EXPECT_EQ(pos.hashKey, CalcHashKey(pos));
-    EXPECT_TRUE(ListsHold());
+    EXPECT_TRUE(ListsHold(pos));
     if (whole) {
       std::string why;
       EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
     }
-    EXPECT_TRUE(EvalSumsAgree());
+    EXPECT_TRUE(EvalSumsAgree(pos));
   }
 
   void TakeBackAll() {
     while (!made_.empty()) {
       const Made& m = made_.back();
       UnmakeMove(pos, m.move);
-      EXPECT_TRUE(SameAsSnapshot(*m.before)) << "taking back move " << made_.size();
+      EXPECT_TRUE(SameAsSnapshot(pos, *m.before)) << "taking back move " << made_.size();
       EXPECT_EQ(pos.valOpn, m.valOpn);
       EXPECT_EQ(pos.valEnd, m.valEnd);
       made_.pop_back();
@@ -164,7 +164,7 @@ TEST_F(MakeMoveTest, SingleMovesAndTheirTakeBacks) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
     ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     Play(c.move, c.flags);
-    EXPECT_EQ(Placement(), c.placement);
+    EXPECT_EQ(Placement(pos), c.placement);
     EXPECT_EQ(pos.stateStack[pos.ply].castling, c.castling);
     EXPECT_EQ(pos.stateStack[pos.ply].epFile, c.epFile);
     EXPECT_EQ(pos.reversibleMoves, c.reversible);
@@ -181,7 +181,7 @@ TEST_F(MakeMoveTest, KeyAfterE2E4) {
 
 TEST_F(MakeMoveTest, PromotedEntryStandsJustBeforeTheKing) {
   ASSERT_TRUE(SetupPosition(testEngine, pos, "r3k3/1P6/8/8/8/8/8/R2QK3 w - - 0 1"));
-  const int pawn = MoveIndex(HandMove("b7a8", 0));
+  const int pawn = MoveIndex(HandMove(pos, "b7a8", 0));
   Play("b7a8", CAP | PROMO_KNIGHT);
   const PieceList& white = pos.pieceLists[WHITE];
   EXPECT_EQ(white.prev[pos.kingIter[WHITE].index], pawn);
@@ -219,7 +219,7 @@ TEST_F(MakeMoveTest, GameLineAndItsTakeBack) {
               {"a8b8", CAP},
               {"f3d1", CAP}};
   for (const auto& step : line) Play(step.move, step.flags);
-  EXPECT_EQ(Placement(), "1Q3rk1/p4ppp/4pn2/2b5/2B5/8/PPPN1PPP/R1Bb1RK1");
+  EXPECT_EQ(Placement(pos), "1Q3rk1/p4ppp/4pn2/2b5/2B5/8/PPPN1PPP/R1Bb1RK1");
   TakeBackAll();
 }
 
@@ -328,7 +328,7 @@ TEST_F(MakeMoveTest, NullMoveAndItsTakeBack) {
     pos.stateStack[pos.ply].to = to;
     pos.stateStack[pos.ply].epFile = epFile;
     if (epFile != 0) pos.hashKey = CalcHashKey(pos);
-    EXPECT_TRUE(SameAsSnapshot(before));
+    EXPECT_TRUE(SameAsSnapshot(pos, before));
   }
 }
 

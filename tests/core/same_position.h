@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/consistency.h"
+#include "core/position.h"
 #include "core/snapshot.h"
-#include "test_state.h"
 
 // Member by member, scratch above the current ply aside; then the whole
 // consistency check.
-inline ::testing::AssertionResult PositionIs(const PositionSnapshot& want) {
+inline ::testing::AssertionResult PositionIs(Position& pos, const PositionSnapshot& want) {
   const char* differs = PositionDifference(pos, want);
   if (differs) return ::testing::AssertionFailure() << "position changed: " << differs;
   std::string why;

@@ -48,7 +48,7 @@ std::string MirrorFen(const std::string& fen) {
   return flipped + (side == "w" ? " b " : " w ") + rights + " " + ep + rest;
 }
 
-class EvalTest : public ::testing::Test {
+class EvalTest : public EngineTest {
  protected:
   void SetUp() override { NewGame(testEngine, w, pos); }
   void TearDown() override { pos.ply = 0; }

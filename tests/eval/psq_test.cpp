@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
-class PsqTest : public ::testing::Test {
+class PsqTest : public EngineTest {
  protected:
   void SetUp() override { NewGame(testEngine, w, pos); }
 };
@@ -70,7 +70,7 @@ TEST_F(PsqTest, FastUpdateOfOneMove) {
     SCOPED_TRACE(std::string(c.fen) + " " + c.move);
     ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     const int16_t opening = pos.valOpn, endgame = pos.valEnd;
-    const Move move = HandMove(c.move, c.flags);
+    const Move move = HandMove(pos, c.move, c.flags);
     ASSERT_NE(MoveIndex(move), 0);
     pos.stateStack[pos.ply].savedValOpn = pos.valOpn;
     pos.stateStack[pos.ply].savedValEnd = pos.valEnd;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/position.h"
 #include "engine/session.h"
 #include "eval/eval.h"
@@ -18,21 +20,7 @@ struct Delta {
 };
 
 // A term that adds its colour's part to the running sums.
-using Term = void (*)(Position&, int);
-
-Delta TermDelta(Term term, int colour) {
-  int16_t opn = pos.valOpn, end = pos.valEnd;
-  term(pos, colour);
-  Delta d{pos.valOpn - opn, pos.valEnd - end};
-  pos.valOpn = opn;
-  pos.valEnd = end;
-  return d;
-}
-
-class TermTest : public ::testing::Test {
- protected:
-  void SetUp() override { NewGame(testEngine, w, pos); }
-};
+using Term = std::function<void(Position&, int)>;
 
 struct TermCase {
   const char* fen;
@@ -40,14 +28,28 @@ struct TermCase {
   int opn, end;  // the colour's own term; Black's is subtracted from the sums
 };
 
-void ExpectTerm(Term term, const TermCase& c) {
-  SCOPED_TRACE(c.fen);
-  ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
-  Delta d = TermDelta(term, c.colour);
-  int sign = c.colour == WHITE ? 1 : -1;
-  EXPECT_EQ(d.opn, sign * c.opn);
-  EXPECT_EQ(d.end, sign * c.end);
-}
+class TermTest : public EngineTest {
+ protected:
+  void SetUp() override { NewGame(testEngine, w, pos); }
+
+  Delta TermDelta(const Term& term, int colour) {
+    int16_t opn = pos.valOpn, end = pos.valEnd;
+    term(pos, colour);
+    Delta d{pos.valOpn - opn, pos.valEnd - end};
+    pos.valOpn = opn;
+    pos.valEnd = end;
+    return d;
+  }
+
+  void ExpectTerm(const Term& term, const TermCase& c) {
+    SCOPED_TRACE(c.fen);
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
+    Delta d = TermDelta(term, c.colour);
+    int sign = c.colour == WHITE ? 1 : -1;
+    EXPECT_EQ(d.opn, sign * c.opn);
+    EXPECT_EQ(d.end, sign * c.end);
+  }
+};
 
 TEST_F(TermTest, PawnStructureChargesFilesAndPaysPassers) {
   const TermCase cases[] = {
@@ -79,7 +81,7 @@ TEST_F(TermTest, PawnStructureChargesFilesAndPaysPassers) {
       {"4k3/8/8/3pP3/8/8/8/4K3 w - - 0 1", BLACK, -10 - 8, -10 + 32},
   };
   for (const TermCase& c : cases)
-    ExpectTerm([](Position& p, int us) { PawnStructure(p, w.pawnCache, us); }, c);
+    ExpectTerm([this](Position& p, int us) { PawnStructure(p, w.pawnCache, us); }, c);
 }
 
 TEST_F(TermTest, KingShelterGradesTheSquaresInFront) {

@@ -33,7 +33,7 @@ bool Reaches(PieceType type, int from, int to) {
 }
 
 // Attack by scanning the whole board, independent of the lists and tables.
-bool AttackedByScan(int target, int side) {
+bool AttackedByScan(const Position& pos, int target, int side) {
   for (int from = 0; from < BOARD_CELLS; from++) {
     if (!OnBoard(from) || pos.board[from] == EMPTY || ColourOf(pos.board[from]) != side) continue;
     PieceType type = TypeOf(pos.board[from]);
@@ -52,7 +52,7 @@ bool AttackedByScan(int target, int side) {
   return false;
 }
 
-class AttacksTest : public ::testing::Test {
+class AttacksTest : public EngineTest {
  protected:
   void SetUp() override { NewGame(testEngine, w, pos); }
 };
@@ -80,7 +80,7 @@ TEST_F(AttacksTest, DifferenceTablesMatchTheGeometryOfEverySquarePair) {
 }
 
 TEST_F(AttacksTest, PathClearLooksOnlyStrictlyBetween) {
-  SetFen("4k3/8/8/8/8/8/8/R2n3K w - - 0 1");
+  SetFen(testEngine, pos, "4k3/8/8/8/8/8/8/R2n3K w - - 0 1");
   EXPECT_TRUE(PathClear(pos, SQ_A1, MakeSquare(3, 0)));   // blocker is the target
   EXPECT_FALSE(PathClear(pos, SQ_A1, MakeSquare(4, 0)));  // d1 in between
   EXPECT_FALSE(PathClear(pos, MakeSquare(4, 0), SQ_A1));  // either direction
@@ -102,11 +102,11 @@ TEST_F(AttacksTest, AttackedAgreesWithABoardScan) {
       "8/8/8/8/8/8/8/8 w - - 0 1",
   };
   for (const char* fen : fens) {
-    SetFen(fen);
+    SetFen(testEngine, pos, fen);
     for (int sq = 0; sq < 0x78; sq++) {
       if (!OnBoard(sq)) continue;
       for (int side : {BLACK, WHITE})
-        ASSERT_EQ(Attacked(pos, sq, side), AttackedByScan(sq, side))
+        ASSERT_EQ(Attacked(pos, sq, side), AttackedByScan(pos, sq, side))
             << fen << " square " << SquareText(sq) << " side " << side;
     }
   }
@@ -147,14 +147,14 @@ TEST_F(AttacksTest, AttackedEdgeCases) {
       {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", "h8", BLACK, false},
   };
   for (const Case& c : cases) {
-    SetFen(c.fen);
+    SetFen(testEngine, pos, c.fen);
     int sq = MakeSquare(c.square[0] - 'a', c.square[1] - '1');
     EXPECT_EQ(Attacked(pos, sq, c.side), c.attacked) << c.fen << " " << c.square;
   }
 }
 
 TEST_F(AttacksTest, OffBoardSquaresAreAttackedByNobody) {
-  SetFen("qqqqqqqq/8/8/8/8/8/8/QQQQQQQQ w - - 0 1");
+  SetFen(testEngine, pos, "qqqqqqqq/8/8/8/8/8/8/QQQQQQQQ w - - 0 1");
   for (int sq = 0; sq < 256; sq++) {
     if (OnBoard(sq)) continue;
     EXPECT_FALSE(Attacked(pos, sq, WHITE)) << sq;
@@ -182,7 +182,7 @@ TEST_F(AttacksTest, LineSafeFindsOnlyTheSliderOfTheLine) {
       {"6k1/8/8/8/8/8/8/4K3 b - - 0 1", "d1", LINE_ORTHOGONAL, true},  // runs off
   };
   for (const Case& c : cases) {
-    SetFen(c.fen);
+    SetFen(testEngine, pos, c.fen);
     int origin = MakeSquare(c.origin[0] - 'a', c.origin[1] - '1');
     EXPECT_EQ(LineSafe(pos, origin, SQ_E1, c.lineKind), c.safe) << c.fen;
   }
@@ -208,7 +208,7 @@ TEST_F(AttacksTest, CheckEndingTargetsAreTheCheckerAndItsLine) {
       {"6k1/8/8/8/8/8/8/4K3 w - - 0 1", "all"},
   };
   for (const Case& c : cases) {
-    SetFen(c.fen);
+    SetFen(testEngine, pos, c.fen);
     const Bitboard targets = CheckEndingTargets(pos, SQ_E1, BLACK);
     std::string text;
     if (targets == ALL_SQUARES) {
@@ -228,11 +228,11 @@ TEST_F(AttacksTest, CheckEndingTargetsAreTheCheckerAndItsLine) {
 TEST_F(AttacksTest, KingSquareOfASideWithoutAKing) {
   EXPECT_EQ(KingSquareOf(pos, WHITE), SQ_E1);
   EXPECT_EQ(KingSquareOf(pos, BLACK), SQ_E8);
-  SetFen("8/8/8/8/8/8/8/8 w - - 0 1");
+  SetFen(testEngine, pos, "8/8/8/8/8/8/8/8 w - - 0 1");
   EXPECT_EQ(KingSquareOf(pos, WHITE), NO_KING_SQUARE);
   EXPECT_EQ(KingSquareOf(pos, BLACK), NO_KING_SQUARE);
   // The last entry is then the most valuable piece, not a king.
-  SetFen("3qk3/8/8/8/8/8/8/3Q4 w - - 0 1");
+  SetFen(testEngine, pos, "3qk3/8/8/8/8/8/8/3Q4 w - - 0 1");
   EXPECT_EQ(KingSquareOf(pos, WHITE), NO_KING_SQUARE);
   EXPECT_EQ(KingSquareOf(pos, BLACK), SQ_E8);
 }

@@ -20,6 +20,8 @@
 
 namespace {
 
+using CapturesCrowdedTest = EngineTest;
+
 // Leaves a walk of the perft suite may reach; every node generates twice.
 constexpr uint64_t WALK_BUDGET = 50000;
 
@@ -32,7 +34,7 @@ bool InQuiescenceSet(Move move) {
 
 // Returns "" or the first position whose two sets disagree, with the line
 // of moves leading to it and both lists.
-std::string Walk(int depth, const std::string& line) {
+std::string Walk(Position& pos, int depth, const std::string& line) {
   MoveList all, captures;
   const int count = GenerateMoves(pos, all);
   const int captured = GenerateCaptures(pos, captures);
@@ -43,33 +45,33 @@ std::string Walk(int depth, const std::string& line) {
   bool same = want == captured;
   for (int k = 0; same && k < want; k++) same = expected[k] == captures[k];
   if (!same)
-    return line + ": captures \"" + MovesText(captures, captured) + "\", the full list's \"" +
-           MovesText(expected, want) + "\"";
+    return line + ": captures \"" + MovesText(pos, captures, captured) + "\", the full list's \"" +
+           MovesText(pos, expected, want) + "\"";
   if (depth == 0) return "";
   const bool inCheck = SideToMoveInCheck(pos);
   for (int k = 0; k < count; k++) {
     const Move move = all[k];
-    const std::string here = line + " " + MoveText(move);
+    const std::string here = line + " " + MoveText(pos, move);
     MakeMove(pos, move);
-    std::string deeper = MoveIsLegal(pos, move, inCheck) ? Walk(depth - 1, here) : "";
+    std::string deeper = MoveIsLegal(pos, move, inCheck) ? Walk(pos, depth - 1, here) : "";
     UnmakeMove(pos, move);
     if (!deeper.empty()) return deeper;
   }
   return "";
 }
 
-class CapturesWalkTest : public ::testing::TestWithParam<size_t> {};
+class CapturesWalkTest : public EngineTestWithParam<size_t> {};
 
 TEST_P(CapturesWalkTest, TheFullListsCapturesInItsOrder) {
   const PerftCase& c = PerftSuite()[GetParam()];
   NewGame(testEngine, w, pos);
-  SetFen(c.fen);
-  EXPECT_EQ(Walk(DepthWithin(c, WALK_BUDGET), c.name + ":"), "");
+  SetFen(testEngine, pos, c.fen);
+  EXPECT_EQ(Walk(pos, DepthWithin(c, WALK_BUDGET), c.name + ":"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, CapturesWalkTest, ::testing::Range(size_t{0}, PerftSuite().size()));
 
-TEST(CapturesCrowdedTest, TheFullListsCapturesInItsOrder) {
+TEST_F(CapturesCrowdedTest, TheFullListsCapturesInItsOrder) {
   const char* const crowded[] = {
       // 33 black queens, the last on h8 beyond the list; the board full.
       "qqqqkqqq/qqqqqqqq/qqqqqqqq/qqqqqqqq/qQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQKQQQ w - - 0 1",
@@ -83,8 +85,8 @@ TEST(CapturesCrowdedTest, TheFullListsCapturesInItsOrder) {
   };
   for (const char* fen : crowded) {
     NewGame(testEngine, w, pos);
-    SetFen(fen);
-    EXPECT_EQ(Walk(2, fen), "");
+    SetFen(testEngine, pos, fen);
+    EXPECT_EQ(Walk(pos, 2, fen), "");
   }
 }
 

@@ -17,6 +17,8 @@
 
 namespace {
 
+using EveryPieceListedTest = EngineTest;
+
 struct CheckCase {
   const char* fen;
   const char* move;
@@ -46,19 +48,19 @@ const CheckCase CASES[] = {
     {"8/8/8/8/8/8/8/R3K3 w - - 0 1", "a1a8", false},  // no king to check
 };
 
-class GivesCheckTest : public ::testing::TestWithParam<CheckCase> {
+class GivesCheckTest : public EngineTestWithParam<CheckCase> {
  protected:
   void SetUp() override { NewGame(testEngine, w, pos); }
 };
 
 TEST_P(GivesCheckTest, AgreesWithTheAttackTest) {
   const CheckCase& c = GetParam();
-  SetFen(c.fen);
+  SetFen(testEngine, pos, c.fen);
   MoveList list;
   const int count = GenerateMoves(pos, list);
   Move move = MOVE_NONE;
   for (int k = 0; k < count; k++)
-    if (MoveText(list[k]) == c.move) move = list[k];
+    if (MoveText(pos, list[k]) == c.move) move = list[k];
   ASSERT_NE(move, MOVE_NONE) << c.fen << " has no move " << c.move;
   MakeMove(pos, move);
   EXPECT_EQ(SideToMoveInCheck(pos), c.checks) << c.fen << " " << c.move;
@@ -68,12 +70,12 @@ TEST_P(GivesCheckTest, AgreesWithTheAttackTest) {
 
 INSTANTIATE_TEST_SUITE_P(Moves, GivesCheckTest, ::testing::ValuesIn(CASES));
 
-TEST(EveryPieceListedTest, FalseOnlyWhenAColourOutgrowsItsList) {
+TEST_F(EveryPieceListedTest, FalseOnlyWhenAColourOutgrowsItsList) {
   NewGame(testEngine, w, pos);
-  SetFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  SetFen(testEngine, pos, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   EXPECT_TRUE(EveryPieceListed(pos));
   // 33 white pieces: one more than a list holds.
-  SetFen("QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/Q7/8/8/k6K w - - 0 1");
+  SetFen(testEngine, pos, "QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/QQQQQQQQ/Q7/8/8/k6K w - - 0 1");
   EXPECT_FALSE(EveryPieceListed(pos));
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr Move LOW_BYTES = 0x00FFFFFF;
 
-class HashMoveTest : public ::testing::Test {
+class HashMoveTest : public EngineTest {
  protected:
   void SetUp() override { NewGame(testEngine, w, pos); }
 };
@@ -37,7 +37,7 @@ TEST_F(HashMoveTest, AcceptsExactlyTheGeneratedMoves) {
     if (OnBoard(sq)) targets.push_back(sq);
   constexpr unsigned FLAG_BIT_3 = 0x08;
   for (const char* fen : fens) {
-    SetFen(fen);
+    SetFen(testEngine, pos, fen);
     MoveList list;
     int count = GenerateMoves(pos, list);
     std::vector<bool> generated(LOW_BYTES + 1);
@@ -49,7 +49,8 @@ TEST_F(HashMoveTest, AcceptsExactlyTheGeneratedMoves) {
           if (flags & FLAG_BIT_3) continue;
           Move move = MakeMoveWord(to, index, flags);
           bool valid = HashMoveValid(pos, move | (0xA5u << 24), pos.wtm);
-          ASSERT_EQ(valid, generated[move]) << fen << ": " << MoveText(move) << " flags " << flags;
+          ASSERT_EQ(valid, generated[move])
+              << fen << ": " << MoveText(pos, move) << " flags " << flags;
           accepted += valid;
         }
       }
@@ -57,23 +58,24 @@ TEST_F(HashMoveTest, AcceptsExactlyTheGeneratedMoves) {
     EXPECT_EQ(accepted, count) << fen;
     for (int k = 0; k < count; k++) {
       // The unused flag bit and an index byte past any list are rejected.
-      EXPECT_FALSE(HashMoveValid(pos, list[k] | (FLAG_BIT_3 << 16), pos.wtm)) << MoveText(list[k]);
+      EXPECT_FALSE(HashMoveValid(pos, list[k] | (FLAG_BIT_3 << 16), pos.wtm))
+          << MoveText(pos, list[k]);
       EXPECT_FALSE(HashMoveValid(pos, (list[k] & ~0xFF00u) | (0xFFu << 8), pos.wtm));
     }
   }
 }
 
 TEST_F(HashMoveTest, RejectsMovesThePositionNoLongerFits) {
-  SetFen("4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
+  SetFen(testEngine, pos, "4k3/8/8/8/8/8/8/R3K3 w - - 0 1");
   MoveList list;
   int count = GenerateMoves(pos, list);
   Move rookUp = 0;
   for (int k = 0; k < count; k++)
-    if (MoveText(list[k]) == "a1a8") rookUp = list[k];
+    if (MoveText(pos, list[k]) == "a1a8") rookUp = list[k];
   ASSERT_NE(rookUp, 0u);
   EXPECT_TRUE(HashMoveValid(pos, rookUp, WHITE));
   // The same list index for the rook, its path now blocked.
-  SetFen("4k3/8/8/8/P7/8/8/R3K3 w - - 0 1");
+  SetFen(testEngine, pos, "4k3/8/8/8/P7/8/8/R3K3 w - - 0 1");
   EXPECT_FALSE(HashMoveValid(pos, rookUp, WHITE));
   // The other side's list, and an empty slot.
   EXPECT_FALSE(HashMoveValid(pos, rookUp, BLACK));

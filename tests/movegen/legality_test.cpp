@@ -13,7 +13,7 @@
 
 namespace {
 
-class LegalityTest : public ::testing::Test {
+class LegalityTest : public EngineTest {
  protected:
   void SetUp() override { NewGame(testEngine, w, pos); }
 };
@@ -52,11 +52,11 @@ TEST_F(LegalityTest, MoveIsLegalAfterTheMove) {
       {"4k3/8/8/3Q4/8/8/8/4r3 w - - 0 1", "d5a8", true},
   };
   for (const Case& c : cases) {
-    SetFen(c.fen);
+    SetFen(testEngine, pos, c.fen);
     MoveList list;
     int count = GenerateMoves(pos, list);
     const Move* found =
-        std::find_if(list, list + count, [&](Move m) { return MoveText(m) == c.move; });
+        std::find_if(list, list + count, [&](Move m) { return MoveText(pos, m) == c.move; });
     ASSERT_NE(found, list + count) << c.fen << " " << c.move;
     int king = KingSquareOf(pos, pos.wtm);
     bool inCheck = king != NO_KING_SQUARE && Attacked(pos, king, 1 - pos.wtm);

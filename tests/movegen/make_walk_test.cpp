@@ -31,7 +31,7 @@ namespace {
 constexpr uint64_t WALK_BUDGET = 5000;
 
 // Returns "" or the first fault found, with the line of moves leading to it.
-std::string Walk(int depth, const std::string& line) {
+std::string Walk(Position& pos, int depth, const std::string& line) {
   const int king = KingSquareOf(pos, pos.wtm);
   const int theirKing = KingSquareOf(pos, 1 - pos.wtm);
   const bool inCheck = king != NO_KING_SQUARE && Attacked(pos, king, 1 - pos.wtm);
@@ -49,7 +49,7 @@ std::string Walk(int depth, const std::string& line) {
   const int count = GenerateMoves(pos, list);
   for (int k = 0; k < count; k++) {
     const Move move = list[k];
-    const std::string here = line + " " + MoveText(move);
+    const std::string here = line + " " + MoveText(pos, move);
     const bool mayEndCheck = MayEndCheck(pos, move, checkEnders, pos.wtm);
     MakeMove(pos, move);
     std::string why;
@@ -76,25 +76,25 @@ std::string Walk(int depth, const std::string& line) {
                " differ from the board's " + std::to_string(pos.valOpn) + "/" +
                std::to_string(pos.valEnd);
       if (depth > 1) {
-        std::string deeper = Walk(depth - 1, here);
+        std::string deeper = Walk(pos, depth - 1, here);
         if (!deeper.empty()) return deeper;
       }
     }
     UnmakeMove(pos, move);
-    std::string difference = PositionDifference(before);
+    std::string difference = DifferenceText(pos, before);
     if (!difference.empty()) return here + " taken back: " + difference;
     if (pos.valOpn != opn || pos.valEnd != end) return here + " taken back: sums";
   }
   return "";
 }
 
-class MakeWalkTest : public ::testing::TestWithParam<size_t> {};
+class MakeWalkTest : public EngineTestWithParam<size_t> {};
 
 TEST_P(MakeWalkTest, EveryStepKeepsThePositionWhole) {
   const PerftCase& c = PerftSuite()[GetParam()];
   NewGame(testEngine, w, pos);
-  SetFen(c.fen);
-  EXPECT_EQ(Walk(DepthWithin(c, WALK_BUDGET), c.name + ":"), "");
+  SetFen(testEngine, pos, c.fen);
+  EXPECT_EQ(Walk(pos, DepthWithin(c, WALK_BUDGET), c.name + ":"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, MakeWalkTest, ::testing::Range<size_t>(0, PerftSuite().size()));

@@ -12,22 +12,22 @@
 
 namespace {
 
-class MovegenTest : public ::testing::Test {
+class MovegenTest : public EngineTest {
  protected:
   void SetUp() override { NewGame(testEngine, w, pos); }
 
   std::string All() {
     count = GenerateMoves(pos, list);
-    return MovesText(list, count);
+    return MovesText(pos, list, count);
   }
   std::string Captures() {
     count = GenerateCaptures(pos, list);
-    return MovesText(list, count);
+    return MovesText(pos, list, count);
   }
   std::string Castles() {
     int n = 0;
     GenerateCastles(pos, list, n);
-    return MovesText(list, n);
+    return MovesText(pos, list, n);
   }
   // The generated moves that carry all of the given flags.
   std::string WithFlags(unsigned flags) {
@@ -35,7 +35,7 @@ class MovegenTest : public ::testing::Test {
     for (int k = 0; k < count; k++) {
       if ((MoveFlags(list[k]) & flags) != flags) continue;
       if (!text.empty()) text += ' ';
-      text += MoveText(list[k]);
+      text += MoveText(pos, list[k]);
     }
     return text;
   }
@@ -60,7 +60,7 @@ TEST_F(MovegenTest, InitialPositionInListOrder) {
 TEST_F(MovegenTest, BlackListCastlesFirstThenPawnsThenPieces) {
   // Scan-order list: the c7 pawn, the rooks a8 and h8, the king. Black
   // pawns take towards the first rank: s - 17 (b6) before s - 15 (d6).
-  SetFen("r3k2r/2p5/1P1P4/8/8/8/8/4K3 b kq - 0 1");
+  SetFen(testEngine, pos, "r3k2r/2p5/1P1P4/8/8/8/8/4K3 b kq - 0 1");
   EXPECT_EQ(All(),
             "e8g8 e8c8 c7b6 c7d6 c7c6 c7c5 a8b8 a8c8 a8d8 a8a7 a8a6 a8a5 a8a4 a8a3 a8a2 a8a1 "
             "h8g8 h8f8 h8h7 h8h6 h8h5 h8h4 h8h3 h8h2 h8h1 e8f8 e8d8 e8d7 e8e7 e8f7");
@@ -91,7 +91,7 @@ TEST_F(MovegenTest, PromotionsInChoiceOrder) {
       {"rr5k/P7/8/8/8/8/8/7K w - - 0 1", "a7b8q a7b8n a7b8r a7b8b h1h2 h1g2 h1g1", "a7b8q"},
   };
   for (const Case& c : cases) {
-    SetFen(c.fen);
+    SetFen(testEngine, pos, c.fen);
     EXPECT_EQ(All(), c.all) << c.fen;
     for (int k = 0; k < count; k++) {
       if (MovePromo(list[k]) == PROMO_NONE) continue;
@@ -103,17 +103,17 @@ TEST_F(MovegenTest, PromotionsInChoiceOrder) {
 }
 
 TEST_F(MovegenTest, EnPassantForBothNeighboursOnly) {
-  SetFen("4k3/8/8/2PpP1P1/8/8/8/4K3 w - d6 0 1");
+  SetFen(testEngine, pos, "4k3/8/8/2PpP1P1/8/8/8/4K3 w - d6 0 1");
   EXPECT_EQ(All(), "c5c6 c5d6 e5e6 e5d6 g5g6 e1f1 e1f2 e1e2 e1d2 e1d1");
   EXPECT_EQ(WithFlags(MOVE_EN_PASSANT), "c5d6 e5d6");
   EXPECT_EQ(MoveFlags(list[1]), MOVE_CAPTURE | MOVE_EN_PASSANT);
   EXPECT_EQ(Captures(), "c5d6 e5d6");
 
-  SetFen("4k3/8/8/8/1pPp4/8/8/4K3 b - c3 0 1");
+  SetFen(testEngine, pos, "4k3/8/8/8/1pPp4/8/8/4K3 b - c3 0 1");
   All();
   EXPECT_EQ(WithFlags(MOVE_EN_PASSANT), "b4c3 d4c3");
   // Without the file nothing is taken en passant.
-  SetFen("4k3/8/8/8/1pPp4/8/8/4K3 b - - 0 1");
+  SetFen(testEngine, pos, "4k3/8/8/8/1pPp4/8/8/4K3 b - - 0 1");
   All();
   EXPECT_EQ(WithFlags(MOVE_EN_PASSANT), "");
 }
@@ -149,7 +149,7 @@ TEST_F(MovegenTest, CastlingOnlyWhenFullyLegal) {
       {"4K3/8/8/8/8/8/8/R3K2R w KQ - 0 1", ""},
   };
   for (const Case& c : cases) {
-    SetFen(c.fen);
+    SetFen(testEngine, pos, c.fen);
     EXPECT_EQ(Castles(), c.castles) << c.fen;
     // Castling moves open the full list.
     std::string all = All();
@@ -169,7 +169,7 @@ TEST_F(MovegenTest, ManyPromotedPiecesPastTwoHundredFiftySix) {
       {"Kqqqqkqq/q6q/q6q/q6q/q6q/q6q/q6q/qqqqqqqq b - - 0 1", 277},
   };
   for (const Case& c : cases) {
-    SetFen(c.fen);
+    SetFen(testEngine, pos, c.fen);
     EXPECT_EQ(GenerateMoves(pos, list), c.moves) << c.fen;
     EXPECT_EQ(GenerateCaptures(pos, list), 3) << c.fen;
   }
@@ -178,16 +178,16 @@ TEST_F(MovegenTest, ManyPromotedPiecesPastTwoHundredFiftySix) {
 }
 
 TEST_F(MovegenTest, PositionsWithoutKings) {
-  SetFen("8/8/8/8/8/8/8/8 w - - 0 1");
+  SetFen(testEngine, pos, "8/8/8/8/8/8/8/8 w - - 0 1");
   EXPECT_EQ(All(), "");
   EXPECT_EQ(Captures(), "");
   EXPECT_EQ(Castles(), "");
-  SetFen("8/8/8/8/8/8/8/8 b - - 0 1");
+  SetFen(testEngine, pos, "8/8/8/8/8/8/8/8 b - - 0 1");
   EXPECT_EQ(All(), "");
-  SetFen("8/8/8/3Q4/8/8/8/8 w - - 0 1");
+  SetFen(testEngine, pos, "8/8/8/3Q4/8/8/8/8 w - - 0 1");
   All();
   EXPECT_EQ(count, 27);
-  SetFen("8/8/8/3Q4/8/8/8/8 b - - 0 1");
+  SetFen(testEngine, pos, "8/8/8/3Q4/8/8/8/8 b - - 0 1");
   EXPECT_EQ(All(), "");
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-class PerftDeepTest : public ::testing::TestWithParam<size_t> {};
+class PerftDeepTest : public EngineTestWithParam<size_t> {};
 
 TEST_P(PerftDeepTest, EveryCountMatches) {
 #ifndef NDEBUG
@@ -19,7 +19,7 @@ TEST_P(PerftDeepTest, EveryCountMatches) {
 #endif
   const PerftCase& c = PerftSuite()[GetParam()];
   NewGame(testEngine, w, pos);
-  SetFen(c.fen);
+  SetFen(testEngine, pos, c.fen);
   for (size_t depth = 1; depth <= c.counts.size(); depth++) {
     w.nodes = 0;
     Perft(pos, static_cast<int>(depth), w.nodes);

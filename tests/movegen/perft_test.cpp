@@ -22,15 +22,15 @@ constexpr uint64_t LEAF_BUDGET = 200000;
 
 // Perft stores the sums into the current record first, as every caller of
 // MakeMove does: the snapshot to compare with is taken after that.
-void SaveBeforePerft(PositionSnapshot& s) {
+void SaveBeforePerft(Position& pos, PositionSnapshot& s) {
   pos.stateStack[pos.ply].savedValOpn = pos.valOpn;
   pos.stateStack[pos.ply].savedValEnd = pos.valEnd;
   SavePosition(pos, s);
 }
 
-uint64_t Count(int depth) {
+uint64_t Count(Worker& w, int depth) {
   w.nodes = 0;
-  Perft(pos, depth, w.nodes);
+  Perft(w.pos, depth, w.nodes);
   return w.nodes;
 }
 
@@ -40,34 +40,35 @@ TEST(PerftSuite, IsReadWithItsCounts) {
   EXPECT_EQ(PerftSuite()[0].counts[3], 197281u);
 }
 
-class PerftSuiteTest : public ::testing::TestWithParam<size_t> {};
+class PerftSuiteTest : public EngineTestWithParam<size_t> {};
 
 TEST_P(PerftSuiteTest, CountsMatchAndThePositionIsLeftAsItWas) {
   const PerftCase& c = PerftSuite()[GetParam()];
   NewGame(testEngine, w, pos);
-  SetFen(c.fen);
+  SetFen(testEngine, pos, c.fen);
   PositionSnapshot before;
-  SaveBeforePerft(before);
+  SaveBeforePerft(pos, before);
   const int16_t opn = pos.valOpn, end = pos.valEnd;
   for (size_t depth = 1; depth <= c.counts.size() && c.counts[depth - 1] <= LEAF_BUDGET; depth++)
-    EXPECT_EQ(Count(static_cast<int>(depth)), c.counts[depth - 1]) << c.name << " depth " << depth;
-  EXPECT_EQ(PositionDifference(before), "") << c.name;
+    EXPECT_EQ(Count(w, static_cast<int>(depth)), c.counts[depth - 1])
+        << c.name << " depth " << depth;
+  EXPECT_EQ(DifferenceText(pos, before), "") << c.name;
   EXPECT_EQ(pos.valOpn, opn);
   EXPECT_EQ(pos.valEnd, end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, PerftSuiteTest, ::testing::Range<size_t>(0, PerftSuite().size()));
 
-class PerftTest : public ::testing::Test {
+class PerftTest : public EngineTest {
  protected:
   void SetUp() override { NewGame(testEngine, w, pos); }
 };
 
 TEST_F(PerftTest, DepthZeroOrLessCountsNothing) {
   PositionSnapshot before;
-  SaveBeforePerft(before);
-  for (int depth : {0, -1, -1000}) EXPECT_EQ(Count(depth), 0u) << depth;
-  EXPECT_EQ(PositionDifference(before), "");
+  SaveBeforePerft(pos, before);
+  for (int depth : {0, -1, -1000}) EXPECT_EQ(Count(w, depth), 0u) << depth;
+  EXPECT_EQ(DifferenceText(pos, before), "");
 }
 
 // MakeMove needs a record above the current one: at the state stack's top
@@ -79,13 +80,13 @@ TEST_F(PerftTest, StopsAtTheTopOfTheStateStack) {
     pos.keyHistory[KEY_HISTORY_PLY0 + top] = pos.keyHistory[KEY_HISTORY_PLY0];
     pos.ply = top;
     PositionSnapshot before;
-    SaveBeforePerft(before);
+    SaveBeforePerft(pos, before);
     uint64_t expected2 = top == STATE_PLY_MAX - 2 ? 400 : 0;
     uint64_t expected1 = top <= STATE_PLY_MAX - 1 ? 20 : 0;
-    EXPECT_EQ(Count(2), expected2) << "ply " << top;
-    EXPECT_EQ(Count(1), expected1) << "ply " << top;
-    EXPECT_EQ(Count(STATE_PLY_MAX + 10), 0u) << "ply " << top;
-    EXPECT_EQ(PositionDifference(before), "") << "ply " << top;
+    EXPECT_EQ(Count(w, 2), expected2) << "ply " << top;
+    EXPECT_EQ(Count(w, 1), expected1) << "ply " << top;
+    EXPECT_EQ(Count(w, STATE_PLY_MAX + 10), 0u) << "ply " << top;
+    EXPECT_EQ(DifferenceText(pos, before), "") << "ply " << top;
   }
   NewGame(testEngine, w, pos);
 }
@@ -107,11 +108,11 @@ TEST_F(PerftTest, PositionsWithoutKings) {
       {"8/8/8/3q4/8/8/8/4K3 b - - 0 1", 1, 27},
   };
   for (const Case& c : cases) {
-    SetFen(c.fen);
+    SetFen(testEngine, pos, c.fen);
     PositionSnapshot before;
-    SaveBeforePerft(before);
-    EXPECT_EQ(Count(c.depth), c.count) << c.fen;
-    EXPECT_EQ(PositionDifference(before), "") << c.fen;
+    SaveBeforePerft(pos, before);
+    EXPECT_EQ(Count(w, c.depth), c.count) << c.fen;
+    EXPECT_EQ(DifferenceText(pos, before), "") << c.fen;
   }
   // Deeper runs where kings are taken, pieces promote beside a missing king
   // and the list's last entry is no king.
@@ -121,22 +122,22 @@ TEST_F(PerftTest, PositionsWithoutKings) {
       "4K3/8/8/8/8/8/8/R3K2R w KQ - 0 1", "rq5Q/1P6/8/8/8/8/8/8 b - - 0 1",
   };
   for (const char* fen : deeper) {
-    SetFen(fen);
+    SetFen(testEngine, pos, fen);
     PositionSnapshot before;
-    SaveBeforePerft(before);
-    Count(4);
-    EXPECT_EQ(PositionDifference(before), "") << fen;
+    SaveBeforePerft(pos, before);
+    Count(w, 4);
+    EXPECT_EQ(DifferenceText(pos, before), "") << fen;
   }
 }
 
 // More pseudo-legal moves than 256 at the root, every one made and taken
 // back.
 TEST_F(PerftTest, ManyPromotedPieces) {
-  SetFen("QQQQQQQQ/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/kQQQQKQQ w - - 0 1");
+  SetFen(testEngine, pos, "QQQQQQQQ/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/Q6Q/kQQQQKQQ w - - 0 1");
   PositionSnapshot before;
-  SaveBeforePerft(before);
-  Count(2);
-  EXPECT_EQ(PositionDifference(before), "");
+  SaveBeforePerft(pos, before);
+  Count(w, 2);
+  EXPECT_EQ(DifferenceText(pos, before), "");
 }
 
 TEST_F(PerftTest, CommandCountsAndResetsTheDepthLimit) {

@@ -3,10 +3,11 @@
 
 #include <string>
 
+#include "core/position.h"
 #include "core/snapshot.h"
 
 // The first member in which the position differs from s, "" if none.
-inline std::string PositionDifference(const PositionSnapshot& s) {
+inline std::string DifferenceText(const Position& pos, const PositionSnapshot& s) {
   const char* what = PositionDifference(pos, s);
   return what ? what : "";
 }

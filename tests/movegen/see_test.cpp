@@ -14,10 +14,12 @@
 
 namespace {
 
+using LeastValuableAttackerTest = EngineTest;
+
 Square Named(const char* name) { return MakeSquare(name[0] - 'a', name[1] - '1'); }
 
 // The side to move's piece on the text's first square, moving to its second.
-Move ListedMove(const char* text, unsigned flags) {
+Move ListedMove(const Position& pos, const char* text, unsigned flags) {
   const Square from = Named(text);
   const PieceList& list = pos.pieceLists[pos.wtm];
   int i = list.First();
@@ -73,7 +75,7 @@ const SeeCase SEE_CASES[] = {
      "rrrrrr1q/pppppp2/pppppp2/pppppp2/k6n/pppppp2/8/4K2R w - - 0 1", "h1h4", C, 40},
 };
 
-class SeeTest : public ::testing::TestWithParam<SeeCase> {
+class SeeTest : public EngineTestWithParam<SeeCase> {
  protected:
   void SetUp() override { NewGame(testEngine, w, pos); }
 };
@@ -83,14 +85,14 @@ TEST_P(SeeTest, ValueAndPositionRestored) {
   ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen)) << c.fen;
   PositionSnapshot before;
   SavePosition(pos, before);
-  const Move move = ListedMove(c.move, c.flags);
+  const Move move = ListedMove(pos, c.move, c.flags);
   EXPECT_EQ(SeeMove(pos, move), c.value) << c.what;
-  EXPECT_TRUE(PositionIs(before)) << c.what;
+  EXPECT_TRUE(PositionIs(pos, before)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Exchanges, SeeTest, ::testing::ValuesIn(SEE_CASES));
 
-TEST(LeastValuableAttacker, PawnFirstThenListOrder) {
+TEST_F(LeastValuableAttackerTest, PawnFirstThenListOrder) {
   NewGame(testEngine, w, pos);
   // Black to move, so White's attackers of d5 are asked for: the pawn on c4
   // before the knight, the knight before the rook and queen.
@@ -121,12 +123,12 @@ TEST(LeastValuableAttacker, PawnFirstThenListOrder) {
   pos.wtm = BLACK;
 }
 
-TEST(LeastValuableAttacker, PromotedPieceComesAfterTheRook) {
+TEST_F(LeastValuableAttackerTest, PromotedPieceComesAfterTheRook) {
   // The new knight goes just before the king in the list, so the rook on
   // a1 is found first for a6, though the knight is worth less.
   NewGame(testEngine, w, pos);
   ASSERT_TRUE(SetupPosition(testEngine, pos, "4k3/1P6/8/8/8/8/8/R3K3 w - - 0 1"));
-  const Move promotion = ListedMove("b7b8", PROMO_KNIGHT);
+  const Move promotion = ListedMove(pos, "b7b8", PROMO_KNIGHT);
   pos.stateStack[pos.ply].savedValOpn = pos.valOpn;
   pos.stateStack[pos.ply].savedValEnd = pos.valEnd;
   MakeMove(pos, promotion);

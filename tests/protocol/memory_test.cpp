@@ -8,7 +8,9 @@
 
 namespace {
 
-TEST(MemoryCommand, FirstWordIsTheSizeInMegabytes) {
+using MemoryCommand = EngineTest;
+
+TEST_F(MemoryCommand, FirstWordIsTheSizeInMegabytes) {
   struct Case {
     const char* argument;
     int entryLimit;
@@ -37,7 +39,7 @@ TEST(MemoryCommand, FirstWordIsTheSizeInMegabytes) {
   ResizeHash(testEngine.shared, DEFAULT_HASH_MEGABYTES);
 }
 
-TEST(MemoryCommand, IgnoredWhileBusy) {
+TEST_F(MemoryCommand, IgnoredWhileBusy) {
   ResizeHash(testEngine.shared, 2);
   size_t capacity = testEngine.shared.table.Capacity();
   testEngine.shared.control.busy = true;

@@ -15,18 +15,21 @@
 
 namespace {
 
+using ParseMoveTextTest = EngineTest;
+using MoveToTextTest = EngineTest;
+
 struct ParseCase {
   const char* fen;  // nullptr: the initial position
   const char* text;
   const char* after;  // board and side after the move, nullptr: rejected
 };
 
-std::string BoardAndSide() {
+std::string BoardAndSide(Position& pos) {
   std::string fen = FenString(pos);
   return fen.substr(0, fen.find(' ') + 2);
 }
 
-TEST(ParseMoveText, AcceptsExactlyWhatThePrinterWrites) {
+TEST_F(ParseMoveTextTest, AcceptsExactlyWhatThePrinterWrites) {
   const char* pawn = "8/3P4/8/8/8/8/8/k1K5 w - - 0 1";
   const char* castle = "4k3/8/8/8/8/8/8/R3K2R w KQ - 0 1";
   const ParseCase cases[] = {
@@ -67,7 +70,7 @@ TEST(ParseMoveText, AcceptsExactlyWhatThePrinterWrites) {
     bool played = ParseMoveText(testEngine, pos, c.text);
     EXPECT_EQ(played, c.after != nullptr);
     if (played) {
-      EXPECT_EQ(BoardAndSide(), c.after);
+      EXPECT_EQ(BoardAndSide(pos), c.after);
       EXPECT_EQ(pos.ply, 0);
       EXPECT_EQ(pos.gameMoves, 1);
       EXPECT_EQ(pos.keyHistory[KEY_HISTORY_PLY0], before.hashKey);
@@ -82,7 +85,7 @@ TEST(ParseMoveText, AcceptsExactlyWhatThePrinterWrites) {
   }
 }
 
-TEST(ParseMoveText, GameMovesShiftTheHistoryDown) {
+TEST_F(ParseMoveTextTest, GameMovesShiftTheHistoryDown) {
   NewGame(testEngine, w, pos);
   const char* moves[] = {"g1f3", "g8f6", "f3g1", "f6g8", "b1c3", "b8c6"};
   uint64_t keys[7];
@@ -106,7 +109,7 @@ TEST(ParseMoveText, GameMovesShiftTheHistoryDown) {
   EXPECT_EQ(FenString(pos), "r1bqkbnr/pppppppp/2n5/8/8/2N5/PPPPPPPP/R1BQKBNR w KQkq - 6 4");
 }
 
-TEST(MoveToText, WritesPromotionsInLowercase) {
+TEST_F(MoveToTextTest, WritesPromotionsInLowercase) {
   NewGame(testEngine, w, pos);
   ASSERT_TRUE(SetupPosition(testEngine, pos, "8/3P4/8/8/8/8/8/k1K5 w - - 0 1"));
   const PieceList& white = pos.pieceLists[WHITE];

@@ -18,8 +18,11 @@
 
 namespace {
 
+using PvTextTest = EngineTest;
+using PrintThinkingLineTest = EngineTest;
+
 // The move of the side to move from one square to another.
-Move MoveOf(const char* text, unsigned flags = 0) {
+Move MoveOf(const Position& pos, const char* text, unsigned flags = 0) {
   int from = MakeSquare(text[0] - 'a', text[1] - '1');
   int to = MakeSquare(text[2] - 'a', text[3] - '1');
   const PieceList& list = pos.pieceLists[pos.wtm];
@@ -48,7 +51,7 @@ struct SanCase {
   const char* text;
 };
 
-TEST(PvText, ShortAlgebraicWithDisambiguation) {
+TEST_F(PvTextTest, ShortAlgebraicWithDisambiguation) {
   const SanCase cases[] = {
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", MOVE_CASTLE_K, "OO "},
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1c1", MOVE_CASTLE_Q, "OOO "},
@@ -71,19 +74,19 @@ TEST(PvText, ShortAlgebraicWithDisambiguation) {
     NewGame(testEngine, w, pos);
     ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
     w.pvTable[0].length = 1;
-    w.pvTable[0].moves[0] = MoveOf(c.move, c.flags);
+    w.pvTable[0].moves[0] = MoveOf(pos, c.move, c.flags);
     EXPECT_EQ(PvText(pos, w.pvTable[0], false), c.text);
   }
 }
 
-TEST(PvText, EachMoveInItsOwnPositionAndThePositionKept) {
+TEST_F(PvTextTest, EachMoveInItsOwnPositionAndThePositionKept) {
   NewGame(testEngine, w, pos);
   w.pvTable[0].length = 2;
-  w.pvTable[0].moves[0] = MoveOf("e2e4");
+  w.pvTable[0].moves[0] = MoveOf(pos, "e2e4");
   uint64_t key = pos.hashKey;
   // Black's reply is found in Black's list, as it is after e2e4.
   pos.wtm = BLACK;
-  w.pvTable[0].moves[1] = MoveOf("e7e5");
+  w.pvTable[0].moves[1] = MoveOf(pos, "e7e5");
   pos.wtm = WHITE;
   EXPECT_EQ(PvText(pos, w.pvTable[0], false), "e4 e5 ");
   EXPECT_EQ(PvText(pos, w.pvTable[0], true), "e2e4 e7e5 ");
@@ -94,7 +97,7 @@ TEST(PvText, EachMoveInItsOwnPositionAndThePositionKept) {
 // A printed line is one a GUI can play: it ends before a move that is not
 // legal where it stands (a pinned piece, a move after mate) and after the
 // move that reaches the fifty-move draw.
-TEST(PvText, EndsWhereTheLineStopsBeingPlayable) {
+TEST_F(PvTextTest, EndsWhereTheLineStopsBeingPlayable) {
   struct Case {
     const char* name;
     const char* fen;
@@ -128,7 +131,7 @@ TEST(PvText, EndsWhereTheLineStopsBeingPlayable) {
     int n = 0;
     for (const char* text : c.line) {
       int to = MakeSquare(text[2] - 'a', text[3] - '1');
-      Move move = MoveOf(text, pos.board[to] != EMPTY ? MOVE_CAPTURE : 0);
+      Move move = MoveOf(pos, text, pos.board[to] != EMPTY ? MOVE_CAPTURE : 0);
       w.pvTable[0].moves[n++] = move;
       MakeMove(pos, move);
     }
@@ -140,12 +143,12 @@ TEST(PvText, EndsWhereTheLineStopsBeingPlayable) {
   }
 }
 
-TEST(PrintThinkingLine, ColumnsAndUciForm) {
+TEST_F(PrintThinkingLineTest, ColumnsAndUciForm) {
   NewGame(testEngine, w, pos);
   w.pvTable[0].length = 2;
-  w.pvTable[0].moves[0] = MoveOf("e2e4");
+  w.pvTable[0].moves[0] = MoveOf(pos, "e2e4");
   pos.wtm = BLACK;
-  w.pvTable[0].moves[1] = MoveOf("e7e5");
+  w.pvTable[0].moves[1] = MoveOf(pos, "e7e5");
   pos.wtm = WHITE;
   w.iterDepth = 5;
   w.nodes = 890;

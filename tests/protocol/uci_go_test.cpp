@@ -11,6 +11,9 @@
 
 namespace {
 
+using UciGo = EngineTest;
+using UciSetoption = EngineTest;
+
 constexpr double MS = 1000.0;
 constexpr double INF = INFINITY;
 
@@ -23,7 +26,7 @@ struct GoCase {
   bool infinite, ponder, received;
 };
 
-TEST(UciGo, WordsSetTheClockOfTheSideToMove) {
+TEST_F(UciGo, WordsSetTheClockOfTheSideToMove) {
   const GoCase cases[] = {
       {" wtime 900 btime 800 winc 20 binc 10", WHITE, 900 * MS, 900 * MS, 20 * MS, 0, 0, 100, false,
        false, true},
@@ -68,7 +71,7 @@ TEST(UciGo, WordsSetTheClockOfTheSideToMove) {
   testEngine.shared.SetClockDefaults();
 }
 
-TEST(UciSetoption, ExactNamesAndValuesHeldToTheirRange) {
+TEST_F(UciSetoption, ExactNamesAndValuesHeldToTheirRange) {
   const struct {
     const char* words;
     int entries;
@@ -100,7 +103,7 @@ TEST(UciSetoption, ExactNamesAndValuesHeldToTheirRange) {
 
 // A name with a blank in it: every word between "name" and "value". Run in
 // order, each case starting from the one before.
-TEST(UciSetoption, MoveOverheadIsTheWordsUpToValue) {
+TEST_F(UciSetoption, MoveOverheadIsTheWordsUpToValue) {
   const struct {
     const char* words;
     double overhead;

@@ -9,6 +9,8 @@
 
 namespace {
 
+using XboardSettings = EngineTest;
+
 constexpr double SEC = 1000000.0;
 
 struct SettingCase {
@@ -19,7 +21,7 @@ struct SettingCase {
   int maxNodes, maxSearchDepth;
 };
 
-TEST(XboardSettings, ClockAndLimitCommands) {
+TEST_F(XboardSettings, ClockAndLimitCommands) {
   const SettingCase cases[] = {
       {CmdLevel, " 40 5 0", 40, 300 * SEC, 300 * SEC, 0, 0, 100},
       {CmdLevel, " 0 2:30 5", 0, 150 * SEC, 150 * SEC, 5 * SEC, 0, 100},
@@ -50,7 +52,7 @@ TEST(XboardSettings, ClockAndLimitCommands) {
   testEngine.shared.SetClockDefaults();
 }
 
-TEST(XboardSettings, IgnoredWhileBusy) {
+TEST_F(XboardSettings, IgnoredWhileBusy) {
   testEngine.shared.SetClockDefaults();
   testEngine.shared.control.busy = true;
   CmdLevel(testEngine, " 40 5 0");
@@ -73,7 +75,7 @@ TEST(XboardSettings, IgnoredWhileBusy) {
 
 // xboard's cores and UCI's Threads set one count, held to 1..256; run in
 // order, each case starting from the one before.
-TEST(XboardSettings, CoresAndThreadsSetOneCount) {
+TEST_F(XboardSettings, CoresAndThreadsSetOneCount) {
   struct Case {
     void (*handler)(Engine&, const std::string&);
     const char* argument;
@@ -102,7 +104,7 @@ TEST(XboardSettings, CoresAndThreadsSetOneCount) {
 // xboard's option command (the feature line's Move Overhead) takes a value
 // as setoption does: held to 0..5000, and one that is no number ignored. Run
 // in order, each case starting from the one before.
-TEST(XboardSettings, OptionValuesAsSetoptionTakesThem) {
+TEST_F(XboardSettings, OptionValuesAsSetoptionTakesThem) {
   constexpr double MS = 1000.0;
   const struct {
     const char* argument;

@@ -13,6 +13,11 @@
 
 namespace {
 
+using TimeAllot = EngineTest;
+using SearchHasLimit = EngineTest;
+using TimeCheck = EngineTest;
+using OnPonderhit = EngineTest;
+
 constexpr double SEC = 1000000.0;
 
 struct AllotCase {
@@ -29,15 +34,16 @@ struct AllotCase {
 };
 
 // The clock settings a search starts from.
-void SetClock(int periodMoves, double base, double remains, double increment, int played) {
-  testEngine.shared.limits.movesPerPeriod = periodMoves;
-  testEngine.shared.limits.timeBase = base;
-  testEngine.shared.limits.timeRemains = remains;
-  testEngine.shared.limits.timeInc = increment;
+void SetClock(Engine& engine, Position& pos, int periodMoves, double base, double remains,
+              double increment, int played) {
+  engine.shared.limits.movesPerPeriod = periodMoves;
+  engine.shared.limits.timeBase = base;
+  engine.shared.limits.timeRemains = remains;
+  engine.shared.limits.timeInc = increment;
   pos.gameMoves = played;
 }
 
-TEST(TimeAllot, Examples) {
+TEST_F(TimeAllot, Examples) {
   const AllotCase cases[] = {
       {"defaults, first move", 0, 300 * SEC, 300 * SEC, 0, 0, false, false, false, 0,  //
        32, 300 * SEC / 32 / 2, 300 * SEC, false},
@@ -74,7 +80,7 @@ TEST(TimeAllot, Examples) {
   };
   for (const AllotCase& c : cases) {
     SCOPED_TRACE(c.name);
-    SetClock(c.movesPerPeriod, c.timeBase, c.timeRemains, c.timeInc, c.gameMoves);
+    SetClock(testEngine, pos, c.movesPerPeriod, c.timeBase, c.timeRemains, c.timeInc, c.gameMoves);
     testEngine.shared.time.tSpent = c.tSpent;
     testEngine.shared.limits.timeReceived = c.received;
     testEngine.shared.time.tExact = c.exactBefore;
@@ -92,7 +98,7 @@ TEST(TimeAllot, Examples) {
 }
 
 // What ends a search at the end of the input when nothing else would.
-TEST(SearchHasLimit, NodesDepthOrAFiniteClock) {
+TEST_F(SearchHasLimit, NodesDepthOrAFiniteClock) {
   constexpr double INF = std::numeric_limits<double>::infinity();
   struct Case {
     const char* name;
@@ -126,7 +132,7 @@ struct NodeCase {
   bool stops;
 };
 
-TEST(TimeCheck, NodeLimitStopsAtTheLastCheckBeforeIt) {
+TEST_F(TimeCheck, NodeLimitStopsAtTheLastCheckBeforeIt) {
   const NodeCase cases[] = {
       {1000, 511, true},  {100, 511, true},    {2000, 1023, false},
       {2000, 1535, true}, {0, 1 << 20, false},
@@ -142,7 +148,7 @@ TEST(TimeCheck, NodeLimitStopsAtTheLastCheckBeforeIt) {
   testEngine.shared.control.stop = false;
 }
 
-TEST(TimeCheck, HardLimitStopsWithTheMarginLeft) {
+TEST_F(TimeCheck, HardLimitStopsWithTheMarginLeft) {
   testEngine.shared.limits.maxNodes = 0;
   testEngine.shared.time.tExact = true;
   testEngine.shared.time.tEmergency = NO_EMERGENCY_LIMIT;
@@ -172,7 +178,7 @@ TEST(HardLimitMargin, FiftyMillisecondsOrAQuarter) {
 // With a clock running, an iteration that outlives the soft limit is
 // stopped inside the tree long before the clock runs out, but never before
 // the allotment; fixed times, depth and node searches have no such limit.
-TEST(TimeAllot, EmergencyLimitWithARunningClock) {
+TEST_F(TimeAllot, EmergencyLimitWithARunningClock) {
   constexpr double INF = std::numeric_limits<double>::infinity();
   struct Case {
     const char* name;
@@ -193,7 +199,7 @@ TEST(TimeAllot, EmergencyLimitWithARunningClock) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetClock(c.movesPerPeriod, c.timeBase, c.timeRemains, c.timeInc, c.gameMoves);
+    SetClock(testEngine, pos, c.movesPerPeriod, c.timeBase, c.timeRemains, c.timeInc, c.gameMoves);
     testEngine.shared.limits.timeReceived = true;
     testEngine.shared.time.tExact = false;
     testEngine.shared.time.TimeAllot(pos);
@@ -212,7 +218,7 @@ TEST(TimeAllot, EmergencyLimitWithARunningClock) {
 // Move Overhead is kept back from a running clock with the reserve, in the
 // allotment's ceiling and the emergency limit alike; at 0 the allotment is
 // the engine's usual one, and a fixed time per move is not touched.
-TEST(TimeAllot, MoveOverheadIsKeptBackFromTheClock) {
+TEST_F(TimeAllot, MoveOverheadIsKeptBackFromTheClock) {
   struct Case {
     const char* go;
     double overhead;
@@ -251,7 +257,7 @@ TEST(TimeAllot, MoveOverheadIsKeptBackFromTheClock) {
   testEngine.shared.SetClockDefaults();
 }
 
-TEST(TimeCheck, EmergencyLimitStopsOnlyASearchOnTheClock) {
+TEST_F(TimeCheck, EmergencyLimitStopsOnlyASearchOnTheClock) {
   struct Case {
     const char* name;
     bool infinite, ponder, stops;
@@ -285,7 +291,7 @@ TEST(TimeCheck, EmergencyLimitStopsOnlyASearchOnTheClock) {
   testEngine.shared.control.stop = false;
 }
 
-TEST(OnPonderhit, LateHitStopsEarlyHitContinues) {
+TEST_F(OnPonderhit, LateHitStopsEarlyHitContinues) {
   testEngine.shared.time.searchTimer.Start();
   testEngine.shared.time.tExact = false;
   testEngine.shared.control.ponderOn = true;

@@ -26,18 +26,6 @@ std::string SquareText(int sq) {
   return std::string{static_cast<char>('a' + FileOf(sq)), static_cast<char>('1' + RankOf(sq))};
 }
 
-// "e7e8q": the origin is the mover's list square in the current position.
-std::string Text(Move move) {
-  static constexpr char PROMO_LETTERS[] = " qnrb";
-  const int index = MoveIndex(move);
-  std::string text = index <= PieceList::MAX_PIECES
-                         ? SquareText(pos.pieceLists[pos.wtm].square[index])
-                         : std::string("??");
-  text += SquareText(MoveTo(move));
-  if (MovePromo(move) != PROMO_NONE) text += PROMO_LETTERS[MovePromo(move)];
-  return text;
-}
-
 // Both sides of a middlegame with castlings and captures of every kind, en
 // passant, and promotions with and without a capture: the lists the
 // scoring-while-generating tests compare.
@@ -49,7 +37,7 @@ const char* const MIXED_FENS[] = {
     "n1r1k3/1P4P1/8/8/8/8/1p4p1/N1R1K3 w - - 0 1",
 };
 
-class OrderingTest : public ::testing::Test {
+class OrderingTest : public EngineTest {
  protected:
   void SetUp() override {
     NewGame(testEngine, w, pos);
@@ -66,6 +54,18 @@ class OrderingTest : public ::testing::Test {
   }
 
   void Set(const char* fen) { ASSERT_TRUE(SetupPosition(testEngine, pos, fen)) << fen; }
+
+  // "e7e8q": the origin is the mover's list square in the current position.
+  std::string Text(Move move) {
+    static constexpr char PROMO_LETTERS[] = " qnrb";
+    const int index = MoveIndex(move);
+    std::string text = index <= PieceList::MAX_PIECES
+                           ? SquareText(pos.pieceLists[pos.wtm].square[index])
+                           : std::string("??");
+    text += SquareText(MoveTo(move));
+    if (MovePromo(move) != PROMO_NONE) text += PROMO_LETTERS[MovePromo(move)];
+    return text;
+  }
 
   // Generates with scores; fails the test on a text the list lacks.
   Move Scored(const std::string& text, const Move* hashMove = nullptr) {
@@ -153,7 +153,7 @@ TEST_F(OrderingTest, MainSearchScores) {
     SavePosition(pos, before);
     EXPECT_EQ(MoveScore(Scored(c.move)), c.score) << c.what;
     // The exchange tests inside the scoring leave the position as it was.
-    EXPECT_TRUE(PositionIs(before)) << c.what;
+    EXPECT_TRUE(PositionIs(pos, before)) << c.what;
   }
 }
 

@@ -34,7 +34,7 @@ const int16_t FULL_BETA = SCORE_INFINITE;
 // Searches run on the test's own thread, under UCI (so the result output
 // plays no move and row 0 of pvTable can be read afterwards), with the
 // clock out of the way.
-class SearchTest : public ::testing::Test {
+class SearchTest : public EngineTest {
  protected:
   void SetUp() override {
     testEngine.shared.settings.uci = true;
@@ -61,9 +61,12 @@ class SearchTest : public ::testing::Test {
     NewGame(testEngine, w, pos);
   }
 
+  // Sets the position or fails the test.
+  void SetFen(const std::string& fen) { ::SetFen(testEngine, pos, fen); }
+
   // The iterations of a search from 2 to depth, as the driver runs them
   // when nothing stops it early; returns the last iteration's score.
-  static int Iterate(unsigned depth) {
+  int Iterate(unsigned depth) {
     InitSearch(w);
     w.rootCount = 0;
     int score = 0;
@@ -75,7 +78,7 @@ class SearchTest : public ::testing::Test {
 
   // A whole search as the search thread runs it, result included. An analysis search that
   // has run out waits for the GUI's stop; here the stop is already in.
-  static void RunSearch() {
+  void RunSearch() {
     testEngine.shared.control.stop = false;
     testEngine.shared.control.silentStop = false;
     testEngine.shared.control.guiReleased = true;
@@ -83,11 +86,11 @@ class SearchTest : public ::testing::Test {
     SearchThreadMain(testEngine, w, pos);
   }
 
-  static std::string BestMove() {
-    return w.pvTable[0].length == 0 ? std::string("none") : MoveText(w.pvTable[0].moves[0]);
+  std::string BestMove() {
+    return w.pvTable[0].length == 0 ? std::string("none") : MoveText(pos, w.pvTable[0].moves[0]);
   }
 
-  static bool IsRootMove(Move move) {
+  bool IsRootMove(Move move) {
     for (unsigned k = 0; k < w.rootCount; k++)
       if (((w.rootMoves[k] ^ move) & 0x00FFFFFF) == 0) return true;
     return false;
@@ -345,7 +348,7 @@ class NodeTest : public SearchTest {
     w.rootCount = 0;
     PrepareRootMoves(w, false);
     for (unsigned k = 0; k < w.rootCount; k++) {
-      if (MoveText(w.rootMoves[k]) == move) {
+      if (MoveText(pos, w.rootMoves[k]) == move) {
         played = w.rootMoves[k];
         MakeMove(pos, played);
         FastEvalUpdate(pos, played);
@@ -367,7 +370,7 @@ class NodeTest : public SearchTest {
     pos.stateStack[pos.ply].to = savedTo;
   }
   // The smaller of White's two sums: futility needs both above the margin.
-  static int Lead() { return std::min<int>(pos.valOpn, pos.valEnd); }
+  int Lead() { return std::min<int>(pos.valOpn, pos.valEnd); }
 
   Move played = 0;
   Square savedTo = 0;

@@ -17,6 +17,8 @@
 
 namespace {
 
+using HashStartup = EngineTest;
+
 constexpr uint64_t KEY = 0x0123456789abcdefULL;
 constexpr uint64_t OTHER_KEY = KEY ^ 1;  // differs from KEY in one bit only
 const Move MOVE_A = MakeMoveWord(0x34, 3, 0, 17);
@@ -26,7 +28,7 @@ constexpr int MATE = 32000;
 
 // Every test starts from an empty 1 MB table at ply 4 and leaves the
 // start-up size behind.
-class HashTableTest : public ::testing::Test {
+class HashTableTest : public EngineTest {
  protected:
   void SetUp() override {
     ResizeHash(testEngine.shared, 1);
@@ -45,19 +47,19 @@ class HashTableTest : public ::testing::Test {
     ResizeHash(testEngine.shared, DEFAULT_HASH_MEGABYTES);
   }
   // Stores under hashKey as a node that found nothing in the table.
-  static void Store(int depth, int origAlpha, int best, int beta, bool cutoff, Move move = MOVE_A,
-                    bool found = false) {
+  void Store(int depth, int origAlpha, int best, int beta, bool cutoff, Move move = MOVE_A,
+             bool found = false) {
     StoreHash(w, depth, static_cast<int16_t>(origAlpha), static_cast<int16_t>(best),
               static_cast<int16_t>(beta), 1, found, cutoff, move);
   }
-  static HashEntry Stored(uint64_t key = KEY) {
+  HashEntry Stored(uint64_t key = KEY) {
     const TranspositionTable::Probe probe = testEngine.shared.table.Find(key);
     EXPECT_TRUE(probe.found);
     return probe.entry;
   }
-  static bool Holds(uint64_t key) { return testEngine.shared.table.Find(key).found; }
+  bool Holds(uint64_t key) { return testEngine.shared.table.Find(key).found; }
   // Fills the table with new keys until it holds `count` entries.
-  static void FillTo(size_t count) {
+  void FillTo(size_t count) {
     for (uint64_t k = 1; testEngine.shared.table.Size() < count; k++) {
       pos.hashKey = k << 32;
       Store(1, 0, 0, 1, false);
@@ -66,7 +68,7 @@ class HashTableTest : public ::testing::Test {
   }
 };
 
-TEST(HashStartup, TableHoldsAMillionEntriesEmpty) {
+TEST_F(HashStartup, TableHoldsAMillionEntriesEmpty) {
   EXPECT_EQ(testEngine.shared.entryLimit, 1000000);
   EXPECT_EQ(testEngine.shared.table.Size(), 0u);
   EXPECT_GE(testEngine.shared.table.Capacity(), 1000000u);
