@@ -19,7 +19,7 @@ class EngineTest : public ::testing::Test {
   Worker& w = testEngine.MainWorker();
   Position& pos = w.pos;
   // The engine reports as the program does.
-  ProtocolReport testReport{testEngine.shared};
+  ProtocolReport testReport{testEngine.shared, testEngine.out};
 };
 
 // The same for a test run once per parameter.

@@ -139,34 +139,24 @@ Outcome Resolve(Engine& engine, const Command& row, const std::string& rest) {
   const Command& rules = RuleRowOf(row, rest);
   Rule rule = rules.idle;
   switch (controller.State()) {
-    case SearchState::IDLE:
-      break;
-    case SearchState::THINKING:
-      rule = rules.thinking;
-      break;
-    case SearchState::PONDERING:
-      rule = rules.pondering;
-      break;
-    case SearchState::ANALYSING:
-      rule = rules.analysing;
-      break;
+    case SearchState::IDLE: break;
+    case SearchState::THINKING: rule = rules.thinking; break;
+    case SearchState::PONDERING: rule = rules.pondering; break;
+    case SearchState::ANALYSING: rule = rules.analysing; break;
   }
   const bool uci = controller.Searching() ? controller.SearchUnderUci() : bool(engine.settings.uci);
   const Outcome outcome = uci ? rule.uci : rule.xboard;
-  if (outcome == Outcome::BOUNDED) return controller.SearchEndsByItself() ? Outcome::WAIT : Outcome::NOW;
+  if (outcome == Outcome::BOUNDED)
+    return controller.SearchEndsByItself() ? Outcome::WAIT : Outcome::NOW;
   return outcome;
 }
 
 const char* StateReason(SearchState state) {
   switch (state) {
-    case SearchState::THINKING:
-      return "the engine is thinking";
-    case SearchState::PONDERING:
-      return "the engine is pondering";
-    case SearchState::ANALYSING:
-      return "the engine is analysing";
-    case SearchState::IDLE:
-      break;
+    case SearchState::THINKING: return "the engine is thinking";
+    case SearchState::PONDERING: return "the engine is pondering";
+    case SearchState::ANALYSING: return "the engine is analysing";
+    case SearchState::IDLE: break;
   }
   return "no search is running";
 }
@@ -176,12 +166,8 @@ void Refuse(Engine& engine, const Command& row, const std::string& line) {
     case Refusal::BUSY:
       engine.out.WriteLine("telluser time command recieved while engine is busy");
       return;
-    case Refusal::UNKNOWN:
-      engine.out.WriteLine("Unknown command: " + line);
-      return;
-    case Refusal::STATE:
-      ::Refuse(engine, line, StateReason(engine.controller.State()));
-      return;
+    case Refusal::UNKNOWN: engine.out.WriteLine("Unknown command: " + line); return;
+    case Refusal::STATE: ::Refuse(engine, line, StateReason(engine.controller.State())); return;
   }
 }
 
@@ -206,17 +192,10 @@ void DispatchLine(Engine& engine, const std::string& text) {
       controller.AwaitEnd();
       DispatchLine(engine, line);
       return;
-    case Outcome::END:
-      controller.End();
-      break;
-    case Outcome::RESTART:
-      controller.EndSilently(true);
-      break;
-    case Outcome::REFUSE:
-      Refuse(engine, row, line);
-      return;
-    case Outcome::NOW:
-      break;
+    case Outcome::END: controller.End(); break;
+    case Outcome::RESTART: controller.EndSilently(true); break;
+    case Outcome::REFUSE: Refuse(engine, row, line); return;
+    case Outcome::NOW: break;
   }
   row.handler(engine, rest);
   if (outcome == Outcome::RESTART && controller.AnalyzeMode() && !controller.Searching())

@@ -4,8 +4,8 @@
 
 #include "core/make_move.h"
 #include "core/position.h"
-#include "engine/engine.h"
 #include "engine/session.h"
+#include "engine/state.h"
 #include "movegen/attacks.h"
 #include "movegen/hash_move.h"
 #include "search/listener.h"
@@ -27,7 +27,7 @@ constexpr int RESIGN_SEARCHES = 3;
 // the engine's own.
 enum class ClockUse { GAME, ENDLESS, PONDER };
 
-SearchController::SearchController(Engine& engine) : engine_(engine) {}
+SearchController::SearchController(EngineState& engine) : engine_(engine) {}
 
 SearchController::~SearchController() { Shutdown(); }
 
@@ -102,7 +102,7 @@ void SearchController::SetState(SearchState state) {
 }
 
 void SearchController::Begin(SearchState state, ClockUse clock) {
-  Engine& e = engine_;
+  EngineState& e = engine_;
   Worker& w = e.MainWorker();
   SearchShared& s = e.shared;
   // 1. The search runs on a copy of what the GUI set, and on the game's
@@ -131,7 +131,8 @@ void SearchController::Begin(SearchState state, ClockUse clock) {
     e.tExact = s.time.tExact;
   }
   // 5. The search thread, made once, takes it.
-  if (!searchThread_.joinable()) searchThread_ = std::thread(&SearchController::SearchThreadMain, this);
+  if (!searchThread_.joinable())
+    searchThread_ = std::thread(&SearchController::SearchThreadMain, this);
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     state_ = state;
@@ -325,7 +326,7 @@ void SearchController::SetMultiPv(int lines) {
 }
 
 void SearchController::Deliver() {
-  Engine& e = engine_;
+  EngineState& e = engine_;
   Worker& w = e.MainWorker();
   SearchShared& s = e.shared;
   SearchControl& control = s.control;

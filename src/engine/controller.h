@@ -21,7 +21,7 @@
 
 #include "core/types.h"
 
-class Engine;
+class EngineState;
 
 enum class SearchState { IDLE, THINKING, PONDERING, ANALYSING };
 // Whose clock a search spends (controller.cpp).
@@ -47,7 +47,7 @@ class SearchController {
   enum class Readiness { NOW, WAIT, URGENT };
   using ReadinessOf = std::function<Readiness(const Line&)>;
 
-  explicit SearchController(Engine& engine);
+  explicit SearchController(EngineState& engine);
   SearchController(const SearchController&) = delete;
   SearchController& operator=(const SearchController&) = delete;
   ~SearchController();
@@ -63,8 +63,7 @@ class SearchController {
 
    private:
     friend class SearchController;
-    explicit Input(std::shared_ptr<Shared> shared)
-        : shared_(std::move(shared)) {}
+    explicit Input(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
     std::shared_ptr<Shared> shared_;
   };
   Input InputHandle() { return Input(shared_); }
@@ -151,7 +150,7 @@ class SearchController {
   void Deliver();
   void SetState(SearchState state);
 
-  Engine& engine_;
+  EngineState& engine_;
   // Shared with the input reader, which may outlive the engine.
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
   std::thread searchThread_;

@@ -11,7 +11,7 @@
 #include "core/setup.h"
 #include "core/snapshot.h"
 #include "core/zobrist.h"
-#include "engine/engine.h"
+#include "engine/state.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
 #include "search/listener.h"
@@ -39,7 +39,7 @@ void InitEngineTables() {
   InitEvalTables();
 }
 
-void NewGame(Engine& engine, Worker& w, Position& pos) {
+void NewGame(EngineState& engine, Worker& w, Position& pos) {
   InitStartPosition(pos);
   ComputeEvalSums(pos);
   pos.hashKey = CalcHashKey(pos);
@@ -58,13 +58,13 @@ void NewGame(Engine& engine, Worker& w, Position& pos) {
   engine.shared.time.tSpent = 0.0;
 }
 
-void StartNewGame(Engine& engine) {
+void StartNewGame(EngineState& engine) {
   engine.session.forceMode = false;
   if (!engine.settings.uci) PrintGameTotals(engine);
   NewGame(engine, engine.MainWorker(), engine.game);
 }
 
-bool SetupPosition(Engine& engine, Position& pos, const char* text) {
+bool SetupPosition(EngineState& engine, Position& pos, const char* text) {
   // A GUI that sends a bad text keeps the game it had, not a half-read one.
   PositionSnapshot before;
   SavePosition(pos, before);
@@ -82,7 +82,7 @@ bool SetupPosition(Engine& engine, Position& pos, const char* text) {
   return true;
 }
 
-void AdvanceGame(Engine& engine, Position& pos, Move move) {
+void AdvanceGame(EngineState& engine, Position& pos, Move move) {
   MakeMove(pos, move);
   FastEvalUpdate(pos, move);
   int16_t fastOpn = pos.valOpn, fastEnd = pos.valEnd;
@@ -96,13 +96,13 @@ void AdvanceGame(Engine& engine, Position& pos, Move move) {
   pos.gameMoves++;
 }
 
-void PlayGameMove(Engine& engine, Position& pos, Move move) {
+void PlayGameMove(EngineState& engine, Position& pos, Move move) {
   // Kept for take-backs: the game as it stood before this move.
   engine.record.Record(pos);
   AdvanceGame(engine, pos, move);
 }
 
-void PrintGameTotals(Engine& engine) {
+void PrintGameTotals(EngineState& engine) {
   if (engine.Listener())
     engine.Listener()->OnGameTotals(engine.session.totalNodes, engine.session.totalTime);
 }

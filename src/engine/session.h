@@ -4,7 +4,7 @@
 
 #include "core/types.h"
 
-class Engine;
+class EngineState;
 
 struct Position;
 struct Worker;
@@ -16,22 +16,22 @@ void InitEngineTables();
 // Resets the engine to the initial position and clears the game statistics
 // and the engine's own clock bookkeeping. Leaves the clock settings, the
 // limits, force mode, the table and the protocol as they are.
-void NewGame(Engine& engine, Worker& w, Position& pos);
+void NewGame(EngineState& engine, Worker& w, Position& pos);
 // The "new" of both protocols, once no search runs: force mode and
 // pondering end, the totals of the game that ends are printed (outside
 // UCI), and the game starts again from the initial position.
-void StartNewGame(Engine& engine);
+void StartNewGame(EngineState& engine);
 // Sets the position from a FEN text; the engine's own clock starts again
 // from the base time. On a rejected text returns false and leaves the game
 // as it was.
-bool SetupPosition(Engine& engine, Position& pos, const char* text);
+bool SetupPosition(EngineState& engine, Position& pos, const char* text);
 // Plays a legal move of the position as a game move: kept for take-backs,
 // then the position is ply 0 again (the records and keys of the last game
 // positions move down one slot), the evaluation sums are recomputed and
 // cross-checked, and the move is counted.
-void PlayGameMove(Engine& engine, Position& pos, Move move);
+void PlayGameMove(EngineState& engine, Position& pos, Move move);
 // The same without keeping it: the position a ponder search starts from.
-void AdvanceGame(Engine& engine, Position& pos, Move move);
+void AdvanceGame(EngineState& engine, Position& pos, Move move);
 
 // Node and time totals of the game just ended (xboard and console).
-void PrintGameTotals(Engine& engine);
+void PrintGameTotals(EngineState& engine);

@@ -4,6 +4,7 @@
 
 #include "core/make_move.h"
 #include "core/position.h"
+#include "engine/engine.h"
 #include "engine/session.h"
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"

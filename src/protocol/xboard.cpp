@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "engine/session.h"
 #include "eval/eval.h"
+#include "protocol/fen_input.h"
 #include "protocol/identity.h"
 #include "protocol/numbers.h"
 #include "protocol/options.h"
@@ -50,15 +51,6 @@ void SetLevel(Engine& engine, int mps, double minutes, double incSeconds) {
   engine.limits.timeBase = engine.limits.timeRemains = minutes * MICROS_PER_MINUTE;
   engine.limits.timeInc = incSeconds * MICROS_PER_SECOND;
   engine.limits.movesPerPeriod = mps;
-}
-
-bool SetUpFromFen(Engine& engine, const char* text) {
-  if (!SetupPosition(engine, engine.game, text)) return false;
-  char line[64];
-  std::snprintf(line, sizeof line, "( hash_key = %llx )",
-                static_cast<unsigned long long>(engine.game.hashKey));
-  engine.out.WriteLine(line);
-  return true;
 }
 
 void CmdSetboard(Engine& engine, const std::string& rest) {

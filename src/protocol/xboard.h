@@ -13,9 +13,6 @@ extern const std::string FEATURE_LINE;
 double LevelMinutes(const std::string& base);
 // Sets a conventional clock: mps moves per period (0 = whole game).
 void SetLevel(Engine& engine, int mps, double minutes, double incSeconds);
-// Sets the game from a FEN text and prints its key line; false, with
-// nothing printed and the game as it was, for a rejected text.
-bool SetUpFromFen(Engine& engine, const char* text);
 
 void CmdNew(Engine& engine, const std::string& rest);
 void CmdSetboard(Engine& engine, const std::string& rest);

@@ -129,9 +129,9 @@ void TimeManager::TimeCheck(uint64_t nodes) {
 
 void SearchControl::WaitForRelease() {
   std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait(lock, [this] {
-    return !(infinite || ponderOn) || guiReleased || silentStop;
-  });
+  waiting_ = true;
+  changed_.wait(lock, [this] { return !(infinite || ponderOn) || guiReleased || silentStop; });
+  waiting_ = false;
 }
 
 void SearchControl::Wake() {

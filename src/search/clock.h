@@ -63,8 +63,11 @@ struct SearchControl {
   void WaitForRelease();
   // Whoever changes one of the flags above wakes that wait.
   void Wake();
+  // Whether the search is in that wait (for tests).
+  bool Waiting() const { return waiting_; }
 
  private:
+  std::atomic<bool> waiting_{false};
   std::mutex mutex_;
   std::condition_variable changed_;
 };

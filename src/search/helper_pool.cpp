@@ -1,7 +1,5 @@
 #include "search/helper_pool.h"
 
-#include "search/root.h"
-
 HelperPool::~HelperPool() { Assign({}); }
 
 void HelperPool::Assign(const std::vector<Worker*>& helpers) {
@@ -49,7 +47,7 @@ void HelperPool::Run(size_t index, uint64_t seen) {
       seen = generation_;
       helper = helpers_[index];
     }
-    HelperSearch(*helper);
+    search_(*helper);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       running_--;

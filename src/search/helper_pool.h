@@ -12,7 +12,9 @@ struct Worker;
 
 class HelperPool {
  public:
-  HelperPool() = default;
+  using Search = void (*)(Worker& helper);
+  // Each helper's thread runs search once per StartAll.
+  explicit HelperPool(Search search) : search_(search) {}
   HelperPool(const HelperPool&) = delete;
   HelperPool& operator=(const HelperPool&) = delete;
   // Ends every thread.
@@ -21,7 +23,7 @@ class HelperPool {
   // beyond the ones there were, and ended for those no longer named.
   // Between searches only.
   void Assign(const std::vector<Worker*>& helpers);
-  // Every helper starts its search (HelperSearch) of the root it was given.
+  // Every helper starts its search of the root it was given.
   void StartAll();
   // Returns once every helper has ended its search; the caller has raised
   // the search's stop.
@@ -30,6 +32,7 @@ class HelperPool {
  private:
   void Run(size_t index, uint64_t seen);
 
+  const Search search_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<Worker*> helpers_;

@@ -33,17 +33,18 @@ struct Outcome {
 // One search to a fixed depth, from a new game set up from the case.
 Outcome Search(Engine& engine, const SearchCase& c) {
   Worker& w = engine.MainWorker();
-  engine.shared.settings.uci = c.uci;
-  engine.shared.settings.xboard = !c.uci;
+  engine.settings.uci = c.uci;
+  engine.settings.xboard = !c.uci;
   ResizeHash(engine.shared, c.megabytes);
   NewGame(engine, w, engine.game);
   EXPECT_TRUE(SetupPosition(engine, engine.game, c.fen));
-  engine.shared.SetEndlessClock();
-  engine.shared.limits.maxSearchDepth = c.depth;
-  engine.shared.limits.maxNodes = 0;
+  SetEndlessClock(engine.limits);
+  engine.tExact = false;
+  engine.limits.maxSearchDepth = c.depth;
+  engine.limits.maxNodes = 0;
   const uint64_t key = engine.game.hashKey;
-  StartSearchThread(engine);
-  if (engine.session.searchThread.joinable()) engine.session.searchThread.join();
+  engine.controller.Think({});
+  engine.controller.AwaitEnd();
   return {w.nodes, w.pvTable[0].length ? w.pvTable[0].moves[0] : MOVE_NONE,
           engine.game.hashKey != key};
 }
@@ -57,12 +58,12 @@ TEST(TwoEngines, SearchAtOnceAsEachDoesAlone) {
   auto second = std::make_unique<Engine>();
   Engine* engines[2] = {first.get(), second.get()};
   Outcome alone[2], together[2];
-  SetOutputMuted(true);  // the xboard engine's move and set-up lines
+  // The xboard engine's move and set-up lines.
+  for (Engine* engine : engines) engine->out.SetMuted(true);
   for (int i = 0; i < 2; i++) alone[i] = Search(*engines[i], cases[i]);
   std::thread other([&] { together[1] = Search(*engines[1], cases[1]); });
   together[0] = Search(*engines[0], cases[0]);
   other.join();
-  SetOutputMuted(false);
   for (int i = 0; i < 2; i++) {
     SCOPED_TRACE(cases[i].fen);
     EXPECT_GT(alone[i].nodes, 0u);

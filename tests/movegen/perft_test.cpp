@@ -159,22 +159,14 @@ TEST_F(PerftTest, CommandCountsAndResetsTheDepthLimit) {
   };
   testEngine.game = pos;
   for (const Case& c : cases) {
-    testEngine.shared.limits.maxSearchDepth = 5;
+    testEngine.limits.maxSearchDepth = 5;
     ::testing::internal::CaptureStdout();
     CmdPerft(testEngine, c.text);
     const std::string printed = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(printed.find("nodes = " + std::to_string(c.count) + "\n"), std::string::npos)
         << "perft" << c.text << ": " << printed;
-    EXPECT_EQ(testEngine.shared.limits.maxSearchDepth, DEFAULT_MAX_DEPTH) << "perft" << c.text;
+    EXPECT_EQ(testEngine.limits.maxSearchDepth, DEFAULT_MAX_DEPTH) << "perft" << c.text;
   }
-}
-
-TEST_F(PerftTest, CommandIsIgnoredDuringASearch) {
-  testEngine.shared.control.busy = true;
-  ::testing::internal::CaptureStdout();
-  CmdPerft(testEngine, " 2");
-  testEngine.shared.control.busy = false;
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
 }  // namespace

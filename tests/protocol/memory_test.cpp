@@ -34,22 +34,7 @@ TEST_F(MemoryCommand, FirstWordIsTheSizeInMegabytes) {
     CmdMemory(testEngine, c.argument);
     EXPECT_EQ(testEngine.shared.entryLimit, c.entryLimit);
     EXPECT_GE(testEngine.shared.table.Capacity(), static_cast<size_t>(c.entryLimit));
-    EXPECT_FALSE(testEngine.shared.control.busy.load());
   }
-  ResizeHash(testEngine.shared, DEFAULT_HASH_MEGABYTES);
-}
-
-TEST_F(MemoryCommand, IgnoredWhileBusy) {
-  ResizeHash(testEngine.shared, 2);
-  size_t capacity = testEngine.shared.table.Capacity();
-  testEngine.shared.control.busy = true;
-  CmdMemory(testEngine, " 8");
-  EXPECT_TRUE(testEngine.shared.control.busy.load());  // still the search's
-  testEngine.shared.control.busy = false;
-  EXPECT_EQ(testEngine.shared.entryLimit, 31250);
-  EXPECT_EQ(testEngine.shared.table.Capacity(), capacity);
-  CmdMemory(testEngine, " 8");
-  EXPECT_EQ(testEngine.shared.entryLimit, 125000);
   ResizeHash(testEngine.shared, DEFAULT_HASH_MEGABYTES);
 }
 

@@ -159,16 +159,16 @@ TEST_F(PrintThinkingLineTest, ColumnsAndUciForm) {
       testEngine.shared.time.searchTimer.ElapsedMicros() - 1234000;  // 1234 ms ago
   testEngine.shared.settings.xboard = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine(testEngine.shared, {pos, w.pvTable[0], 34, 5, w.nodes, 0});
+  PrintThinkingLine(testEngine.out, testEngine.shared, {pos, w.pvTable[0], 34, 5, w.nodes, 0});
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "5   34     123     890          e4 e5 \n");
   testEngine.shared.settings.uci = true;
   testing::internal::CaptureStdout();
-  PrintThinkingLine(testEngine.shared, {pos, w.pvTable[0], 34, 5, w.nodes, 0});
+  PrintThinkingLine(testEngine.out, testEngine.shared, {pos, w.pvTable[0], 34, 5, w.nodes, 0});
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "info depth 5 score cp 34 time 1234 nodes 890 pv e2e4 e7e5 \n");
   // One of several lines names its number after the depth.
   testing::internal::CaptureStdout();
-  PrintThinkingLine(testEngine.shared, {pos, w.pvTable[0], 34, 5, w.nodes, 2});
+  PrintThinkingLine(testEngine.out, testEngine.shared, {pos, w.pvTable[0], 34, 5, w.nodes, 2});
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "info depth 5 multipv 2 score cp 34 time 1234 nodes 890 pv e2e4 e7e5 \n");
   testEngine.shared.settings.uci = false;

@@ -52,23 +52,21 @@ TEST_F(UciGo, WordsSetTheClockOfTheSideToMove) {
     SCOPED_TRACE(std::string(c.words) + (c.side == WHITE ? " (white)" : " (black)"));
     // Leftovers of a fixed time per move, which must not bound these.
     ReadUciGo(testEngine, pos, " movetime 100");
-    testEngine.shared.limits.timeReceived = false;
+    testEngine.limits.timeReceived = false;
     pos.wtm = c.side;
-    ReadUciGo(testEngine, pos, c.words);
-    EXPECT_EQ(testEngine.shared.limits.timeBase, c.timeBase);
-    EXPECT_EQ(testEngine.shared.limits.timeRemains, c.timeRemains);
-    EXPECT_EQ(testEngine.shared.limits.timeInc, c.timeInc);
-    EXPECT_EQ(testEngine.shared.limits.movesPerPeriod, c.movesPerPeriod);
-    EXPECT_EQ(testEngine.shared.limits.maxNodes, c.maxNodes);
-    EXPECT_EQ(testEngine.shared.limits.maxSearchDepth, c.maxSearchDepth);
-    EXPECT_EQ(testEngine.shared.control.infinite.load(), c.infinite);
-    EXPECT_EQ(testEngine.shared.control.ponderOn.load(), c.ponder);
-    EXPECT_EQ(testEngine.shared.limits.timeReceived.load(), c.received);
+    const SearchRequest request = ReadUciGo(testEngine, pos, c.words);
+    EXPECT_EQ(testEngine.limits.timeBase, c.timeBase);
+    EXPECT_EQ(testEngine.limits.timeRemains, c.timeRemains);
+    EXPECT_EQ(testEngine.limits.timeInc, c.timeInc);
+    EXPECT_EQ(testEngine.limits.movesPerPeriod, c.movesPerPeriod);
+    EXPECT_EQ(testEngine.limits.maxNodes, c.maxNodes);
+    EXPECT_EQ(testEngine.limits.maxSearchDepth, c.maxSearchDepth);
+    EXPECT_EQ(request.infinite, c.infinite);
+    EXPECT_EQ(request.ponder, c.ponder);
+    EXPECT_EQ(testEngine.limits.timeReceived, c.received);
   }
-  testEngine.shared.control.infinite = testEngine.shared.control.ponderOn =
-      testEngine.shared.limits.timeReceived = false;
   pos.wtm = WHITE;
-  testEngine.shared.SetClockDefaults();
+  testEngine.limits = SearchLimits{};
 }
 
 TEST_F(UciSetoption, ExactNamesAndValuesHeldToTheirRange) {
@@ -95,9 +93,9 @@ TEST_F(UciSetoption, ExactNamesAndValuesHeldToTheirRange) {
   for (const auto& c : cases) {
     CmdSetoption(testEngine, c.words);
     EXPECT_EQ(testEngine.shared.entryLimit, c.entries) << c.words;
-    EXPECT_EQ(testEngine.shared.settings.searchThreads.load(), c.threads) << c.words;
+    EXPECT_EQ(testEngine.settings.searchThreads.load(), c.threads) << c.words;
   }
-  testEngine.shared.settings.searchThreads = 1;
+  testEngine.settings.searchThreads = 1;
   ResizeHash(testEngine.shared, DEFAULT_HASH_MEGABYTES);
 }
 
@@ -119,9 +117,9 @@ TEST_F(UciSetoption, MoveOverheadIsTheWordsUpToValue) {
   };
   for (const auto& c : cases) {
     CmdSetoption(testEngine, c.words);
-    EXPECT_EQ(testEngine.shared.limits.moveOverhead, c.overhead) << c.words;
+    EXPECT_EQ(testEngine.limits.moveOverhead, c.overhead) << c.words;
   }
-  testEngine.shared.limits.moveOverhead = 0;
+  testEngine.limits.moveOverhead = 0;
 }
 
 }  // namespace

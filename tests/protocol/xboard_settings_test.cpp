@@ -36,41 +36,27 @@ TEST_F(XboardSettings, ClockAndLimitCommands) {
   for (const SettingCase& c : cases) {
     SCOPED_TRACE(c.argument);
     // Values that each command either sets or must leave alone.
-    testEngine.shared.limits.movesPerPeriod = 5;
-    testEngine.shared.limits.timeBase = testEngine.shared.limits.timeRemains = 7 * SEC;
-    testEngine.shared.limits.timeInc = 3 * SEC;
-    testEngine.shared.limits.maxNodes = 9;
-    testEngine.shared.limits.maxSearchDepth = 42;
+    testEngine.limits.movesPerPeriod = 5;
+    testEngine.limits.timeBase = testEngine.limits.timeRemains = 7 * SEC;
+    testEngine.limits.timeInc = 3 * SEC;
+    testEngine.limits.maxNodes = 9;
+    testEngine.limits.maxSearchDepth = 42;
     c.handler(testEngine, c.argument);
-    EXPECT_EQ(testEngine.shared.limits.movesPerPeriod, c.movesPerPeriod);
-    EXPECT_NEAR(testEngine.shared.limits.timeBase, c.timeBase, 1);
-    EXPECT_NEAR(testEngine.shared.limits.timeRemains, c.timeRemains, 1);
-    EXPECT_NEAR(testEngine.shared.limits.timeInc, c.timeInc, 1);
-    EXPECT_EQ(testEngine.shared.limits.maxNodes, c.maxNodes);
-    EXPECT_EQ(testEngine.shared.limits.maxSearchDepth, c.maxSearchDepth);
+    EXPECT_EQ(testEngine.limits.movesPerPeriod, c.movesPerPeriod);
+    EXPECT_NEAR(testEngine.limits.timeBase, c.timeBase, 1);
+    EXPECT_NEAR(testEngine.limits.timeRemains, c.timeRemains, 1);
+    EXPECT_NEAR(testEngine.limits.timeInc, c.timeInc, 1);
+    EXPECT_EQ(testEngine.limits.maxNodes, c.maxNodes);
+    EXPECT_EQ(testEngine.limits.maxSearchDepth, c.maxSearchDepth);
   }
-  testEngine.shared.SetClockDefaults();
+  testEngine.limits = SearchLimits{};
 }
 
-TEST_F(XboardSettings, IgnoredWhileBusy) {
-  testEngine.shared.SetClockDefaults();
-  testEngine.shared.control.busy = true;
-  CmdLevel(testEngine, " 40 5 0");
-  CmdSt(testEngine, " 10");
-  CmdSd(testEngine, " 6");
-  CmdSn(testEngine, " 1000");
+// time reports the engine's clock for its next search.
+TEST_F(XboardSettings, TimeSetsTheClockOfTheNextSearch) {
   CmdTime(testEngine, " 6000");
-  testEngine.shared.control.busy = false;
-  EXPECT_EQ(testEngine.shared.limits.movesPerPeriod, 0);
-  EXPECT_EQ(testEngine.shared.limits.timeBase, 300 * SEC);
-  EXPECT_EQ(testEngine.shared.limits.timeRemains, 300 * SEC);
-  EXPECT_EQ(testEngine.shared.limits.maxSearchDepth, 100);
-  EXPECT_EQ(testEngine.shared.limits.maxNodes, 0);
-  EXPECT_FALSE(testEngine.shared.limits.timeReceived.load());
-  CmdTime(testEngine, " 6000");
-  EXPECT_EQ(testEngine.shared.limits.timeRemains, 60 * SEC);
-  EXPECT_TRUE(testEngine.shared.limits.timeReceived.load());
-  testEngine.shared.SetClockDefaults();
+  EXPECT_EQ(testEngine.limits.timeRemains, 60 * SEC);
+  EXPECT_TRUE(testEngine.limits.timeReceived);
 }
 
 // xboard's cores and UCI's Threads set one count, held to 1..256; run in
@@ -96,9 +82,9 @@ TEST_F(XboardSettings, CoresAndThreadsSetOneCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     c.handler(testEngine, c.argument);
-    EXPECT_EQ(testEngine.shared.settings.searchThreads.load(), c.threads);
+    EXPECT_EQ(testEngine.settings.searchThreads.load(), c.threads);
   }
-  testEngine.shared.settings.searchThreads = 1;
+  testEngine.settings.searchThreads = 1;
 }
 
 // xboard's option command (the feature line's Move Overhead) takes a value
@@ -121,9 +107,9 @@ TEST_F(XboardSettings, OptionValuesAsSetoptionTakesThem) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.argument);
     CmdOption(testEngine, c.argument);
-    EXPECT_EQ(testEngine.shared.limits.moveOverhead, c.overhead);
+    EXPECT_EQ(testEngine.limits.moveOverhead, c.overhead);
   }
-  testEngine.shared.limits.moveOverhead = 0;
+  testEngine.limits.moveOverhead = 0;
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(TimeAllot, Examples) {
     EXPECT_NEAR(testEngine.shared.time.t2thnk, c.t2thnk, 1.0);
     EXPECT_NEAR(testEngine.shared.limits.timeRemains, c.timeRemainsAfter, 1.0);
     EXPECT_EQ(testEngine.shared.time.tExact.load(), c.exact);
-    EXPECT_FALSE(testEngine.shared.limits.timeReceived.load());
+    EXPECT_FALSE(testEngine.shared.limits.timeReceived);
   }
   testEngine.shared.settings.uci = false;
   pos.gameMoves = 0;
@@ -242,12 +242,14 @@ TEST_F(TimeAllot, MoveOverheadIsKeptBackFromTheClock) {
   testEngine.shared.settings.uci = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.go) + " with " + std::to_string(c.overhead / 1000) + " ms");
-    testEngine.shared.SetClockDefaults();
-    testEngine.shared.limits.moveOverhead = c.overhead;
+    testEngine.limits = SearchLimits{};
+    testEngine.limits.moveOverhead = c.overhead;
     testEngine.shared.time.tExact = false;
     pos.gameMoves = 0;
     pos.wtm = WHITE;  // the go's wtime is the engine's
     ReadUciGo(testEngine, pos, c.go);
+    // The search's copy of the limits, as it starts.
+    testEngine.shared.limits = testEngine.limits;
     testEngine.shared.time.TimeAllot(pos);
     EXPECT_NEAR(testEngine.shared.time.t2thnk, c.t2thnk, 1.0);
     EXPECT_NEAR(testEngine.shared.time.tEmergency, c.emergency, 1.0);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 #include "core/make_move.h"
 #include "core/position.h"
@@ -56,7 +57,6 @@ class SearchTest : public EngineTest {
     testEngine.shared.settings.xboard = false;
     testEngine.shared.control.stop = false;
     testEngine.shared.control.silentStop = false;
-    testEngine.shared.control.busy = false;
     testEngine.shared.SetClockDefaults();
     NewGame(testEngine, w, pos);
   }
@@ -76,14 +76,28 @@ class SearchTest : public EngineTest {
     return score;
   }
 
-  // A whole search as the search thread runs it, result included. An analysis search that
-  // has run out waits for the GUI's stop; here the stop is already in.
+  // A whole search as the engine runs it, on the position, settings and
+  // limits the test set, result included. An analysis search that has run
+  // out waits for the GUI's stop, which is sent once it waits.
   void RunSearch() {
-    testEngine.shared.control.stop = false;
-    testEngine.shared.control.silentStop = false;
-    testEngine.shared.control.guiReleased = true;
-    testEngine.shared.control.busy = true;
-    SearchThreadMain(testEngine, w, pos);
+    StartSearch();
+    const SearchControl& control = testEngine.shared.control;
+    if (control.infinite || control.ponderOn) {
+      while (!testEngine.shared.control.Waiting()) std::this_thread::yield();
+      testEngine.controller.MoveNow();
+    }
+    testEngine.controller.AwaitEnd();
+  }
+
+  // The search starts on its own thread, as the controller starts it.
+  void StartSearch() {
+    testEngine.settings = testEngine.shared.settings;
+    testEngine.limits = testEngine.shared.limits;
+    testEngine.tExact = testEngine.shared.time.tExact;
+    testEngine.tSpent = testEngine.shared.time.tSpent;
+    testEngine.game = pos;
+    testEngine.controller.Think(
+        {testEngine.shared.control.infinite, testEngine.shared.control.ponderOn});
   }
 
   std::string BestMove() {
@@ -155,7 +169,7 @@ TEST_F(SearchTest, RootWithoutLegalMoves) {
     testEngine.shared.limits.maxSearchDepth = 5;
     RunSearch();
     EXPECT_EQ(w.pvTable[0].length, 0);
-    EXPECT_FALSE(testEngine.shared.control.busy);
+    EXPECT_FALSE(testEngine.controller.Searching());
     // Mate ends the search after its first iteration; a stalemate runs to
     // the depth limit.
     EXPECT_EQ(w.iterDepth, c.score == 0 ? 5u : FIRST_ITERATION);
@@ -217,10 +231,9 @@ TEST_F(SearchTest, StoppedSearchStillHasALegalMove) {
   const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
   SetFen(fen);
   // A stop raised before the search thread got going.
-  testEngine.shared.control.stop = true;
-  testEngine.shared.control.busy = true;
-  SearchThreadMain(testEngine, w, pos);
-  EXPECT_FALSE(testEngine.shared.control.busy);
+  StartSearch();
+  testEngine.controller.MoveNow();
+  EXPECT_FALSE(testEngine.controller.Searching());
   ASSERT_EQ(w.pvTable[0].length, 1);
   EXPECT_GT(w.rootCount, 0u);
   EXPECT_TRUE(IsRootMove(w.pvTable[0].moves[0]));
@@ -241,13 +254,11 @@ TEST_F(SearchTest, StoppedSearchStillHasALegalMove) {
 // yet, but the stop is meant for it and must not be lost.
 TEST_F(SearchTest, StopRightAfterStartReachesTheSearch) {
   SetFen("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-  testEngine.game = pos;
-  StartSearchThread(testEngine);
-  EXPECT_TRUE(testEngine.shared.control.busy);
-  testEngine.shared.control.stop = true;
-  testEngine.session.searchThread.join();
+  StartSearch();
+  EXPECT_TRUE(testEngine.controller.Searching());
+  testEngine.controller.MoveNow();
   EXPECT_TRUE(testEngine.shared.control.stop);
-  EXPECT_FALSE(testEngine.shared.control.busy);
+  EXPECT_FALSE(testEngine.controller.Searching());
   ASSERT_GE(w.pvTable[0].length, 1);
   EXPECT_TRUE(IsRootMove(w.pvTable[0].moves[0]));
 }
@@ -313,9 +324,8 @@ TEST_F(SearchTest, Resignation) {
 
 TEST_F(SearchTest, StopWithoutLegalMoveNamesNone) {
   SetFen("6Qk/5K2/8/8/8/8/8/8 b - - 0 1");
-  testEngine.shared.control.stop = true;
-  testEngine.shared.control.busy = true;
-  SearchThreadMain(testEngine, w, pos);
+  StartSearch();
+  testEngine.controller.MoveNow();
   EXPECT_EQ(w.pvTable[0].length, 0);
 }
 

@@ -317,7 +317,6 @@ TEST_F(HashTableTest, ResizeSizesAndLimits) {
     ResizeHash(testEngine.shared, c.megabytes);
     EXPECT_EQ(testEngine.shared.entryLimit, c.limit);
     EXPECT_GE(testEngine.shared.table.Capacity(), static_cast<size_t>(c.limit));
-    EXPECT_FALSE(testEngine.shared.control.busy.load());
   }
 }
 

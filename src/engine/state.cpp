@@ -1,10 +1,10 @@
-#include "engine/engine.h"
+#include "engine/state.h"
 
-Engine::Engine() : main_(std::make_unique<Worker>(shared)) { main_->helperPool = &helperPool_; }
+EngineState::EngineState() : main_(std::make_unique<Worker>(shared)) {
+  main_->helperPool = &helperPool_;
+}
 
-Engine::~Engine() { controller.Shutdown(); }
-
-void Engine::SetHelpers(int count) {
+void EngineState::SetHelpers(int count) {
   while (static_cast<int>(helpers_.size()) < count) {
     helpers_.push_back(std::make_unique<Worker>(shared));
     helpers_.back()->helperIndex = static_cast<unsigned>(helpers_.size());
