@@ -22,14 +22,6 @@ constexpr double NO_EMERGENCY_LIMIT = -1.0;
 // TimeCheck runs whenever the node count is 511 mod this.
 constexpr uint64_t TIME_CHECK_INTERVAL = 512;
 
-// The clock and limit settings as a whole, for a search that must leave
-// them as it found them (an xboard analysis or ponder search).
-struct ClockSettings {
-  int maxSearchDepth, maxNodes, movesPerPeriod;
-  double timeBase, timeRemains, timeInc, tSpent;
-  bool timeReceived, tExact;
-};
-
 // What the GUI set. The engine keeps its own, which the commands write at
 // any time; a search runs on a copy taken when it starts. Times in
 // microseconds.

@@ -48,14 +48,14 @@ void OrderMoves(Worker& w, Move* list, int count, const Move* hashMove);
 // Generates the full move list (GenerateMoves's moves in its order) and
 // scores it as OrderMoves would, each move as it is found; returns the
 // count.
-int GenerateOrderedMoves(Worker& w, Move (&list)[MAX_MOVES], const Move* hashMove);
+int GenerateOrderedMoves(Worker& w, MoveList& list, const Move* hashMove);
 // Scores a quiescence list by piece values alone; a king capture comes
 // first of all and the moves listed after it are left unscored.
 void OrderCaptures(Worker& w, Move* list, int count);
 // Generates the quiescence list (GenerateCaptures's moves in its order) and
 // scores it as OrderCaptures would, each move as it is found; returns the
 // count.
-int GenerateOrderedCaptures(Worker& w, Move (&list)[MAX_MOVES]);
+int GenerateOrderedCaptures(Worker& w, MoveList& list);
 // After a beta cut-off by move at depth, with the move taken back: counts
 // the cut-off (index = legal moves searched before it) and, for a quiet
 // move, makes it this ply's newest killer and raises its history counter.

@@ -3,24 +3,6 @@
 #include <cmath>
 #include <limits>
 
-ClockSettings SearchShared::SaveClock() const {
-  return {limits.maxSearchDepth, limits.maxNodes,     limits.movesPerPeriod,
-          limits.timeBase,       limits.timeRemains,  limits.timeInc,
-          time.tSpent,           limits.timeReceived, time.tExact.load()};
-}
-
-void SearchShared::RestoreClock(const ClockSettings& saved) {
-  limits.maxSearchDepth = saved.maxSearchDepth;
-  limits.maxNodes = saved.maxNodes;
-  limits.movesPerPeriod = saved.movesPerPeriod;
-  limits.timeBase = saved.timeBase;
-  limits.timeRemains = saved.timeRemains;
-  limits.timeInc = saved.timeInc;
-  time.tSpent = saved.tSpent;
-  limits.timeReceived = saved.timeReceived;
-  time.tExact = saved.tExact;
-}
-
 void SetEndlessClock(SearchLimits& limits) {
   limits.movesPerPeriod = 0;
   limits.timeBase = limits.timeRemains = std::numeric_limits<double>::infinity();

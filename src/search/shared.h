@@ -18,8 +18,6 @@ struct SearchShared {
   // The most entries a search may create; never below ENTRIES_PER_MEGABYTE.
   int entryLimit = DEFAULT_ENTRY_LIMIT;
 
-  ClockSettings SaveClock() const;
-  void RestoreClock(const ClockSettings& saved);
   // No clock: an endless search (analysis, pondering) of its own, bounded
   // only by a depth or node limit the GUI has set (it then waits, idle).
   void SetEndlessClock();
