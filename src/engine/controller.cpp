@@ -65,40 +65,38 @@ bool SearchController::SearchEndsByItself() const {
 }
 
 bool SearchController::TakeLine(Line& line, const ReadinessOf& readiness) {
-  // 1. A search that has ended is delivered first: the lines behind it
-  //    see the engine as its result leaves it.
-  bool ended;
-  {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    ended = shared_->searchEnded;
-  }
-  if (ended) Deliver();
-  // 2. The first line that may run now: the oldest, unless it must wait
-  //    for the search; then only an urgent one behind it.
-  std::lock_guard<std::mutex> lock(shared_->mutex);
-  seenEvents_ = shared_->events;
-  if (shared_->searchEnded) return false;  // ended meanwhile: the next call delivers it
-  bool waitingAhead = false;
-  for (auto it = shared_->lines.begin(); it != shared_->lines.end(); ++it) {
-    const Readiness r = readiness(*it);
-    if (r == Readiness::URGENT || (r == Readiness::NOW && !waitingAhead)) {
-      line = std::move(*it);
-      shared_->lines.erase(it);
-      return true;
+  for (;;) {
+    // 1. A search that has ended is delivered first: the lines behind it
+    //    see the engine as its result leaves it.
+    bool ended;
+    {
+      std::lock_guard<std::mutex> lock(shared_->mutex);
+      ended = shared_->searchEnded;
     }
-    waitingAhead = true;
+    if (ended) Deliver();
+    // 2. The first line that may run now: the oldest, unless it must wait
+    //    for the search; then only an urgent one behind it.
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    // A search that Deliver started (pondering) may have ended already.
+    if (shared_->searchEnded) continue;
+    seenEvents_ = shared_->events;
+    bool waitingAhead = false;
+    for (auto it = shared_->lines.begin(); it != shared_->lines.end(); ++it) {
+      const Readiness r = readiness(*it);
+      if (r == Readiness::URGENT || (r == Readiness::NOW && !waitingAhead)) {
+        line = std::move(*it);
+        shared_->lines.erase(it);
+        return true;
+      }
+      waitingAhead = true;
+    }
+    return false;
   }
-  return false;
 }
 
 void SearchController::WaitForWork() {
   std::unique_lock<std::mutex> lock(shared_->mutex);
   shared_->changed.wait(lock, [this] { return shared_->events != seenEvents_; });
-}
-
-void SearchController::SetState(SearchState state) {
-  std::lock_guard<std::mutex> lock(shared_->mutex);
-  state_ = state;
 }
 
 void SearchController::Begin(SearchState state, ClockUse clock) {

@@ -148,7 +148,6 @@ class SearchController {
   // Waits for the running search to end, then delivers it.
   void FinishSearch();
   void Deliver();
-  void SetState(SearchState state);
 
   EngineState& engine_;
   // Shared with the input reader, which may outlive the engine.
