@@ -6,10 +6,9 @@
 
 class Engine;
 
-// Reads lines on a thread of its own and runs them, as the command table
-// says, until quit or the end of the input. The stream must outlive the
-// program (std::cin): the reader may still be waiting on it when the loop
-// ends.
+// Reads lines and runs them, as the command table says, until quit or the
+// end of the input; a second thread delivers the searches that end while
+// it waits for input, and runs the lines that waited for them.
 void RunMainLoop(Engine& engine, std::istream& in);
 // One input line, as if the GUI had sent it: run now if it can be, else
 // kept until the running search lets it run (RunPending).

@@ -1,6 +1,7 @@
 #include "engine/controller.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/make_move.h"
 #include "core/position.h"
@@ -19,6 +20,9 @@ namespace {
 // resigns on the search after RESIGN_SEARCHES such searches in a row.
 constexpr int RESIGN_SCORE = -850;
 constexpr int RESIGN_SEARCHES = 3;
+// How long a thread that has stopped the search looks for its end before
+// it sleeps until woken.
+constexpr std::chrono::microseconds END_SPIN{2000};
 
 }  // namespace
 
@@ -38,26 +42,33 @@ void SearchController::Shutdown() {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->exit = true;
   }
-  shared_->changed.notify_all();
+  shared_->jobCame.notify_one();
   searchThread_.join();
 }
 
-void SearchController::Input::Post(std::string line) {
-  {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->lines.push_back({std::move(line), false});
-    shared_->events++;
-  }
-  shared_->changed.notify_all();
+void SearchController::PostLine(std::string line) {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  shared_->lines.push_back({std::move(line), false});
 }
 
-void SearchController::Input::End() {
+void SearchController::PostEndOfInput() {
+  std::lock_guard<std::mutex> lock(shared_->mutex);
+  shared_->lines.push_back({std::string(), true});
+}
+
+bool SearchController::AwaitSearchEnd() {
+  std::unique_lock<std::mutex> lock(shared_->mutex);
+  shared_->watcherWoken.wait(
+      lock, [this] { return (shared_->searchEnded && !shared_->awaited) || !shared_->watching; });
+  return shared_->watching;
+}
+
+void SearchController::StopWatching() {
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->lines.push_back({std::string(), true});
-    shared_->events++;
+    shared_->watching = false;
   }
-  shared_->changed.notify_all();
+  shared_->watcherWoken.notify_all();
 }
 
 bool SearchController::SearchEndsByItself() const {
@@ -79,7 +90,6 @@ bool SearchController::TakeLine(Line& line, const ReadinessOf& readiness) {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     // A search that Deliver started (pondering) may have ended already.
     if (shared_->searchEnded) continue;
-    seenEvents_ = shared_->events;
     bool waitingAhead = false;
     for (auto it = shared_->lines.begin(); it != shared_->lines.end(); ++it) {
       const Readiness r = readiness(*it);
@@ -92,11 +102,6 @@ bool SearchController::TakeLine(Line& line, const ReadinessOf& readiness) {
     }
     return false;
   }
-}
-
-void SearchController::WaitForWork() {
-  std::unique_lock<std::mutex> lock(shared_->mutex);
-  shared_->changed.wait(lock, [this] { return shared_->events != seenEvents_; });
 }
 
 void SearchController::Begin(SearchState state, ClockUse clock) {
@@ -135,9 +140,10 @@ void SearchController::Begin(SearchState state, ClockUse clock) {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     state_ = state;
     shared_->searchEnded = false;
+    shared_->endedSoon = false;
     shared_->job = true;
   }
-  shared_->changed.notify_all();
+  shared_->jobCame.notify_one();
 }
 
 void SearchController::Think(const SearchRequest& request) {
@@ -181,7 +187,7 @@ void SearchController::SearchThreadMain() {
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(shared_->mutex);
-      shared_->changed.wait(lock, [this] { return shared_->job || shared_->exit; });
+      shared_->jobCame.wait(lock, [this] { return shared_->job || shared_->exit; });
       if (shared_->exit) return;
       shared_->job = false;
     }
@@ -189,21 +195,36 @@ void SearchController::SearchThreadMain() {
     // Read before the helpers are stopped, which raises stop.
     const bool stopped = engine_.shared.control.stop;
     StopHelpers(w);
+    shared_->endedSoon = true;
+    // Whoever waits for this search is told, and only that thread: the
+    // dispatcher that ended it, else the watcher.
+    bool awaited;
     {
       std::lock_guard<std::mutex> lock(shared_->mutex);
       shared_->score = score;
       shared_->stopped = stopped;
       shared_->searchEnded = true;
-      shared_->events++;
+      awaited = shared_->awaited;
     }
-    shared_->changed.notify_all();
+    if (awaited)
+      shared_->ended.notify_one();
+    else
+      shared_->watcherWoken.notify_one();
   }
 }
 
 void SearchController::FinishSearch() {
+  // A stopped search ends within a few hundred nodes: look for its end for
+  // a moment before sleeping, so that the answer does not wait for this
+  // thread to be woken.
+  const auto spinEnd = std::chrono::steady_clock::now() + END_SPIN;
+  while (!shared_->endedSoon && std::chrono::steady_clock::now() < spinEnd)
+    std::this_thread::yield();
   {
     std::unique_lock<std::mutex> lock(shared_->mutex);
-    shared_->changed.wait(lock, [this] { return shared_->searchEnded; });
+    shared_->awaited = true;
+    shared_->ended.wait(lock, [this] { return shared_->searchEnded; });
+    shared_->awaited = false;
   }
   Deliver();
 }

@@ -1,15 +1,17 @@
 // The search controller: which search runs (the state), the search thread
 // that runs it, and the lines the GUI has sent that are not done yet. The
-// state changes only here, on the main thread, under one lock; the input
-// reader and the search thread hand over to the main thread through the
-// same lock and wake it through one condition variable.
+// state changes only here, under one lock, by the thread that dispatches
+// (which holds the dispatch lock); the search thread hands its end over
+// through the same lock and wakes whoever waits for it through one
+// condition variable.
 //
 // A search never changes the game: it ends with its result in the main
-// worker, and the main thread delivers it (Deliver): it counts the game's
-// totals, plays the engine's move into the game outside UCI, has the
-// listener print it, and starts pondering where the game asks for it.
+// worker, and the dispatching thread delivers it (Deliver): it counts the
+// game's totals, plays the engine's move into the game outside UCI, has
+// the listener print it, and starts pondering where the game asks for it.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -34,8 +36,6 @@ struct SearchRequest {
 };
 
 class SearchController {
-  struct Shared;
-
  public:
   // A line taken from the GUI, or the end of its input.
   struct Line {
@@ -54,23 +54,20 @@ class SearchController {
   // Ends the running search without a move and the search thread with it.
   void Shutdown();
 
-  // ---- The input, from the reader's thread (or a test's). A handle may
-  // outlive the engine: what it posts then goes nowhere.
-  class Input {
-   public:
-    void Post(std::string line);
-    void End();
+  // ---- The input. Lines are taken by whoever dispatches next, under the
+  // dispatch lock.
+  void PostLine(std::string line);
+  void PostEndOfInput();
+  // Held while lines run and results are delivered, by one thread at a
+  // time: the one that read a line, or the one that waits for searches to
+  // end while the other waits for input.
+  std::mutex& Dispatch() { return dispatch_; }
+  // Returns once a search has ended and is not delivered yet (true), or
+  // once StopWatching was called (false).
+  bool AwaitSearchEnd();
+  void StopWatching();
 
-   private:
-    friend class SearchController;
-    explicit Input(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
-    std::shared_ptr<Shared> shared_;
-  };
-  Input InputHandle() { return Input(shared_); }
-  void PostLine(std::string line) { InputHandle().Post(std::move(line)); }
-  void PostEndOfInput() { InputHandle().End(); }
-
-  // ---- The main thread.
+  // ---- The dispatching thread.
   SearchState State() const { return state_; }
   bool Searching() const { return state_ != SearchState::IDLE; }
   // Whether the running search was started under UCI: its output, and how
@@ -86,8 +83,6 @@ class SearchController {
   // ended, then takes the first line that may run now (see ReadinessOf).
   // False when nothing can be done until more input or a search's end.
   bool TakeLine(Line& line, const ReadinessOf& readiness);
-  // Sleeps until there may be something new for TakeLine.
-  void WaitForWork();
 
   // Searches, started from idle on the game as it stands.
   // The engine's own move, or a UCI go of the given kind.
@@ -131,15 +126,20 @@ class SearchController {
   // What the lock guards.
   struct Shared {
     std::mutex mutex;
-    std::condition_variable changed;
+    // Each waiter has its own: the search thread waits for a job, the
+    // dispatcher for the end of the search it ended, the watcher for the
+    // end of any other.
+    std::condition_variable jobCame, ended, watcherWoken;
     std::deque<Line> lines;
-    // Raised whenever a line comes or a search ends.
-    uint64_t events = 0;
+    bool watching = true;      // AwaitSearchEnd waits
     bool job = false;          // a search is to start on the search thread
     bool searchEnded = false;  // it has ended; Deliver has not run yet
-    bool exit = false;         // the search thread ends
-    int16_t score = 0;         // the ended search's final score
-    bool stopped = false;      // it was stopped (not ended by itself)
+    bool awaited = false;      // the dispatcher waits for it (FinishSearch)
+    // Raised by the search thread just before it hands its end over.
+    std::atomic<bool> endedSoon{false};
+    bool exit = false;     // the search thread ends
+    int16_t score = 0;     // the ended search's final score
+    bool stopped = false;  // it was stopped (not ended by itself)
   };
 
   void Begin(SearchState state, ClockUse clock);
@@ -150,8 +150,8 @@ class SearchController {
   void Deliver();
 
   EngineState& engine_;
-  // Shared with the input reader, which may outlive the engine.
-  std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
+  std::mutex dispatch_;
+  std::unique_ptr<Shared> shared_ = std::make_unique<Shared>();
   std::thread searchThread_;
   SearchState state_ = SearchState::IDLE;
   bool searchUnderUci_ = false;
@@ -167,6 +167,4 @@ class SearchController {
   bool ponderHit_ = false;
   double ponderHitAt_ = 0;
   bool clockReported_ = false;
-  // The events TakeLine last saw; WaitForWork sleeps until there are more.
-  uint64_t seenEvents_ = 0;
 };

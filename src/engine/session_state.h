@@ -1,8 +1,9 @@
 // What the engine keeps of the game being played across its searches: the
 // game's totals and the modes the GUI set (force, pondering). The engine
-// owns one; the main thread alone reads and writes it.
+// owns one; only the thread that dispatches commands reads and writes it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 struct GameSession {
@@ -11,8 +12,9 @@ struct GameSession {
   // The game's totals over its searches, printed by `new`.
   uint64_t totalNodes = 0;
   double totalTime = 0.0;  // microseconds
-  // The program is to end (quit, or the end of the input).
-  bool quit = false;
+  // The program is to end (quit, or the end of the input); read by the
+  // command loop between lines.
+  std::atomic<bool> quit{false};
   // Force mode: play the GUI's moves, never reply.
   bool forceMode = false;
   // xboard's hard and easy: whether the engine thinks on the opponent's

@@ -121,12 +121,12 @@ TEST_F(CommandOutcome, WaitingCommandsRunInOrderAfterTheSearch) {
   std::vector<std::string> printed;
   testEngine.out.Capture(&printed);
   for (const char* line : {"uci", "position startpos", "go movetime 60000",
-                           "position startpos moves e2e4", "go depth 2", "eval", "stop"})
+                           "position startpos moves e2e4", "go movetime 60000", "eval", "stop"})
     RunLine(testEngine, line);
-  // The first go's bestmove, then the waiting position and go, whose search
-  // ends by itself.
-  testEngine.controller.AwaitEnd();
-  RunPending(testEngine);
+  // The first go's bestmove came, then the waiting position, go and eval
+  // ran; the second go still searches.
+  EXPECT_EQ(testEngine.controller.State(), SearchState::THINKING);
+  RunLine(testEngine, "stop");
   testEngine.out.Capture(nullptr);
   std::vector<std::string> results;
   for (const std::string& line : printed)
