@@ -1056,6 +1056,11 @@ class Sequence:
             elif not self.xb_user_move():
                 self.xb_new()
         elif r < 0.28:
+            if thinking:
+                # go while the engine thinks does nothing, but the search may
+                # have ended unseen a moment ago, and then go starts another:
+                # the outcome is the race's, not the engine's.
+                return self.ping()
             if self.xb_analyse:
                 self.xb_analyse = False
             self.xb_force = False
