@@ -1209,8 +1209,9 @@ class Sequence:
 
     def report(self):
         lines = ["FAILED: seed %s sequence %d: %s" % (self.seed, self.index, self.failures[0])]
-        lines.append("replay: gui_driver.py ENGINE --seed %s --start %d --sequences 1 --threads-max %d"
-                     % (self.seed, self.index, self.opts.threads_max))
+        lines.append("replay: gui_driver.py ENGINE --seed %s --start %d --sequences 1 "
+                     "--threads-max %d --time-scale %g"
+                     % (self.seed, self.index, self.opts.threads_max, self.opts.time_scale))
         for t, way, line in self.transcript:
             lines.append("%8.3f %s %s" % (t, way, line))
         return "\n".join(lines) + "\n"
@@ -1225,7 +1226,8 @@ def main():
     ap.add_argument("--seed", default=None)
     ap.add_argument("--start", type=int, default=0, help="number of the first sequence")
     ap.add_argument("--threads-max", type=int, default=4)
-    ap.add_argument("--time-scale", type=float, default=1.0)
+    ap.add_argument("--time-scale", type=float,
+                    default=float(os.environ.get("GUI_DRIVER_TIME_SCALE", "1")))
     ap.add_argument("--jobs", type=int, default=1)
     ap.add_argument("--transcript-dir")
     ap.add_argument("--self-test", action="store_true")
