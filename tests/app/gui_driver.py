@@ -1252,6 +1252,9 @@ def main():
         with lock:
             totals["sent"] += s.sent
             totals["done"] += 1
+            if opts.sequences >= 500 and totals["done"] % 100 == 0:
+                sys.stderr.write("%d of %d sequences done, %d failed\n" % (
+                    totals["done"], opts.sequences, totals["failed"]))
             if s.failures:
                 totals["failed"] += 1
                 kind = classify(s.failures[0])
