@@ -584,6 +584,8 @@ class Sequence:
                 self.play_engine_move(stray["pos"], stray["legal"][text])
             return
         s = self.xb_search
+        if s is None and self.gos:
+            self.fail("move %s where a UCI go's bestmove was due" % text)
         if s is None:
             why = ("in analysis" if self.xb_analyse else "in force mode" if self.xb_force
                    else "when it was not the engine's turn")
