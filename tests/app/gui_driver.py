@@ -565,6 +565,9 @@ class Sequence:
             if best not in ("0000", "(none)"):
                 self.fail("bestmove %s in a position without legal moves %s" % (best, legal["\0fen"]))
             return
+        if best not in legal and any(best in later["legal"] for later in self.gos):
+            self.fail("bestmove %s is not legal in %s, but in the position of a later go: "
+                      "a go before it got no bestmove" % (best, legal["\0fen"]))
         self.check_legal(best, legal, "bestmove")
         if len(words) >= 4:
             after = g["pos"].make(legal[best])
