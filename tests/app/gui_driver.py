@@ -1010,7 +1010,8 @@ class Sequence:
 
     def fen_command(self):
         idle = (self.protocol == "uci" and not self.gos) or (
-            self.protocol == "xboard" and self.xb_search is None and self.stray is None)
+            self.protocol == "xboard" and self.xb_search is None and self.stray is None
+            and not self.gos)
         self.fen_expect = self.game.fen() if idle else None
         self.send("fen")
 
