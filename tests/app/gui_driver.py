@@ -4,7 +4,7 @@ checks every reply against a model of the engine's state.
 
 Usage:
   gui_driver.py ENGINE [--sequences N] [--seed S] [--start K] [--threads-max T]
-                [--time-scale F] [--jobs J] [--transcript-dir DIR] [--verbose]
+                [--time-scale F] [--pace F] [--jobs J] [--transcript-dir DIR] [--verbose]
   gui_driver.py --self-test
 
 Each sequence starts the engine afresh, speaks xboard or UCI to it (now and
@@ -714,7 +714,7 @@ class Sequence:
             delay = self.rng.uniform(0, 0.05)
         else:
             delay = self.rng.uniform(0.05, 0.3)
-        self.pump(delay)
+        self.pump(delay * self.opts.pace)
 
     # -- the session -----------------------------------------------------
 
@@ -1216,8 +1216,9 @@ class Sequence:
     def report(self):
         lines = ["FAILED: seed %s sequence %d: %s" % (self.seed, self.index, self.failures[0])]
         lines.append("replay: gui_driver.py ENGINE --seed %s --start %d --sequences 1 "
-                     "--threads-max %d --time-scale %g"
-                     % (self.seed, self.index, self.opts.threads_max, self.opts.time_scale))
+                     "--threads-max %d --time-scale %g --pace %g"
+                     % (self.seed, self.index, self.opts.threads_max, self.opts.time_scale,
+                        self.opts.pace))
         for t, way, line in self.transcript:
             lines.append("%8.3f %s %s" % (t, way, line))
         return "\n".join(lines) + "\n"
@@ -1235,6 +1236,8 @@ def main():
     ap.add_argument("--time-scale", type=float,
                     default=float(os.environ.get("GUI_DRIVER_TIME_SCALE", "1")))
     ap.add_argument("--jobs", type=int, default=1)
+    ap.add_argument("--pace", type=float, default=1.0,
+                    help="scales the pauses between commands (below 1: faster, more races)")
     ap.add_argument("--transcript-dir")
     ap.add_argument("--self-test", action="store_true")
     ap.add_argument("--epd", default=epd)
