@@ -230,6 +230,8 @@ void SearchController::FinishSearch() {
 }
 
 void SearchController::MoveNow() {
+  // An analysis that reports its move (under UCI) is over.
+  analyzeMode_ = false;
   if (!Searching()) return;
   SearchControl& control = engine_.shared.control;
   {
