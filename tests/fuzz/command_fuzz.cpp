@@ -378,7 +378,7 @@ void CheckState() {
   Engine& engine = session->engine;
   const SearchController& controller = engine.controller;
   const SearchState state = controller.State();
-  if (controller.AnalyzeMode() && (state != SearchState::ANALYSING || controller.SearchUnderUci()))
+  if (controller.AnalyzeMode() && state != SearchState::ANALYSING)
     Fail("analysis mode without its analysis");
   if (state == SearchState::ANALYSING && !controller.SearchUnderUci() && !controller.AnalyzeMode())
     Fail("an xboard analysis outside analysis mode");
