@@ -1,55 +1,61 @@
 // libFuzzer target: each input is a session of command lines, run in-process
-// through the main loop's own step (RunLine), so set-ups, move lists, clock
-// settings, perft, eval and short searches all see arbitrary text. Every
-// line's cost is bounded first: searches are held to a few plies and a node
-// count, perft to a small depth, the table to a few megabytes. A search is waited for before
-// the next line; an endless one (analysis, pondering) is given the lines
-// that follow once it has done its iterations and only waits for the GUI,
-// so one line never races another and a run is repeatable. After every
-// search and every line outside one, the position must be whole, the engine
-// idle, and any move it reported legal; a fault stops the run with a trap,
-// which libFuzzer reports together with the input.
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <atomic>
+// on an engine of its own, through the controller as the main loop runs
+// them: each line is posted, then every line that can run now is run
+// (RunLine), so set-ups, move lists, clock settings, perft, eval and short
+// searches all see arbitrary text. Every line's cost is bounded first:
+// searches are held to a few plies and a node count, perft to a small
+// depth, the table to a few megabytes, a search to two threads.
+//
+// After each line the engine settles, as it would between a GUI's lines: a
+// search that ends by itself is waited for and delivered, and the lines it
+// held back then run; an endless one (analysis, pondering) is left once it
+// has done its iterations and only waits for the GUI's word. A line that
+// must wait for the search stays queued in the controller, as in the real
+// loop, so one line never races another and a run is repeatable. At the end
+// of the input the engine must end its search and be idle.
+//
+// Checked: every move the engine reports (bestmove and its ponder move,
+// xboard's move) is legal in the position searched, a null move or a
+// stalemate claim comes only without a legal move, the game is whole (its
+// sums, ply 0) after every line, the state agrees with the modes the GUI
+// set, no line takes longer than a generous watchdog allows, and nothing
+// crashes. A fault stops the run with a trap, which libFuzzer reports
+// together with the input.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/main_loop.h"
 #include "core/consistency.h"
 #include "core/fen.h"
+#include "core/make_move.h"
 #include "core/position.h"
-#include "core/snapshot.h"
+#include "engine/controller.h"
 #include "engine/engine.h"
 #include "engine/session.h"
 #include "eval/psq.h"
 #include "movegen/attacks.h"
+#include "movegen/movegen.h"
 #include "protocol/move_input.h"
 #include "protocol/numbers.h"
+#include "protocol/options.h"
 #include "protocol/report.h"
 #include "protocol/tokenize.h"
-#include "protocol/uci.h"
-#include "protocol/xboard.h"
 #include "search/clock.h"
-#include "search/root.h"
+#include "search/listener.h"
+#include "search/shared.h"
 #include "search/tt.h"
 #include "search/worker.h"
 
 namespace {
-
-// The engine the inputs drive, reporting as the program does.
-Engine engine;
-ProtocolReport report(engine.shared);
-Position& pos = engine.game;
-Worker& w = engine.MainWorker();
-const bool reportInstalled = (w.listener = &report, true);
 
 // What one line may cost.
 constexpr int FUZZ_MAX_DEPTH = 3;
@@ -61,61 +67,172 @@ constexpr int FUZZ_MAX_NODES = 4000;
 constexpr int FUZZ_SEARCH_NODES = 20000;
 constexpr int FUZZ_MAX_PERFT = 3;
 constexpr int FUZZ_MAX_HASH_MEGABYTES = 4;
+// Two threads reach the helpers' code; more only cost time.
+constexpr int FUZZ_MAX_THREADS = 2;
 // Searches and perft counts per input; the lines after the last are not run.
 constexpr int FUZZ_COSTLY_LINES = 12;
+// A line, with the searches and held-back lines it sets off, takes well
+// under a second; this long means the engine hangs.
+constexpr auto LINE_WATCHDOG = std::chrono::seconds(60);
 
-[[noreturn]] void Fail(const std::string& what, const std::string& line) {
-  std::fprintf(stderr, "\ncommand_fuzz: %s\n  after line: %s\n  position: %s\n", what.c_str(),
-               line.c_str(), FenString(pos).c_str());
+// VORPEL_FUZZ_ECHO=1 shows each session on standard error, for reading a
+// finding: "> " the lines posted, "< " what the engine printed.
+bool echo = false;
+
+// ---- The engine of one input.
+
+class CheckedReport;
+
+struct Session {
+  Session();
+  ~Session();
+  // Everything the engine printed, in order; read only where no search
+  // thread writes (the engine idle, or its search waiting for the GUI).
+  std::vector<std::string> output;
+  size_t read = 0;  // the lines looked at so far
+  Engine engine;
+  std::unique_ptr<CheckedReport> report;
+  int costly = 0;
+  std::string line = "(start)";  // the line being run, for a finding
+};
+Session* session = nullptr;
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "\ncommand_fuzz: %s\n  after line: %s\n  game: %s\n", what.c_str(),
+               session->line.c_str(), FenString(session->engine.game).c_str());
   __builtin_trap();
 }
 
-// ---- The engine's output, read instead of printed.
+// ---- Moves.
 
-// Lines that need a look once the line that caused them is done.
-struct Output {
-  std::string pending;     // an unfinished line
-  std::string bestMove;    // the last "bestmove ..." line
-  std::string fault;       // a line in which the engine reports its own fault
-  bool stalemate = false;  // "1/2-1/2 {Stalemate}" was claimed
-};
-Output output;
-
-// VORPEL_FUZZ_ECHO=1 shows each session on standard error, for reading a
-// finding: "> " the lines run, "< " what the engine printed.
-bool echo = false;
-
-void ReadOutputLine(const std::string& line) {
-  if (echo) std::fprintf(stderr, "< %s\n", line.c_str());
-  if (line.rfind("bestmove", 0) == 0) output.bestMove = line;
-  // err01: its own move failed to play; err02: incremental sums drifted.
-  if (line.rfind("tellusererror", 0) == 0 || line.rfind("telluser err", 0) == 0)
-    output.fault = line;
-  if (line == "1/2-1/2 {Stalemate}") output.stalemate = true;
-}
-
-// Called by both threads, always under the console's lock.
-ssize_t WriteOutput(void*, const char* data, size_t size) {
-  for (size_t i = 0; i < size; i++) {
-    if (data[i] != '\n') {
-      output.pending += data[i];
-      continue;
-    }
-    ReadOutputLine(output.pending);
-    output.pending.clear();
+int LegalMoveCount(Position pos) {
+  const bool inCheck = SideToMoveInCheck(pos);
+  MoveList list;
+  const int count = GenerateMoves(pos, list);
+  int legal = 0;
+  for (int i = 0; i < count; i++) {
+    MakeMove(pos, list[i]);
+    if (MoveIsLegal(pos, list[i], inCheck)) legal++;
+    UnmakeMove(pos, list[i]);
   }
-  return static_cast<ssize_t>(size);
+  return legal;
 }
 
-void CaptureOutput() {
-  cookie_io_functions_t io{};
-  io.write = WriteOutput;
-  FILE* captured = fopencookie(nullptr, "w", io);
-  if (captured == nullptr) std::abort();
-  stdout = captured;
+// The engine's reports, checked against the position its search started
+// from, as they are printed. Deliver calls OnResult on the main thread once
+// the search has ended, so nothing else writes meanwhile.
+class CheckedReport : public ProtocolReport {
+ public:
+  CheckedReport(Engine& engine, std::vector<std::string>& output)
+      : ProtocolReport(engine.shared, engine.out), engine_(engine), output_(output) {}
+
+  void OnResult(const SearchResult& result) override {
+    const size_t from = output_.size();
+    ProtocolReport::OnResult(result);
+    Position root = result.worker.pos;
+    std::string why;
+    if (!PositionIsConsistent(root, &why)) Fail("the searched position is broken: " + why);
+    if (root.ply != 0) Fail("the search left its root at ply " + std::to_string(root.ply));
+    for (size_t i = from; i < output_.size(); i++) CheckLine(root, output_[i]);
+  }
+
+ private:
+  void CheckLine(const Position& root, const std::string& line) {
+    std::istringstream in(line);
+    std::string word, move, ponderWord, ponder;
+    in >> word >> move >> ponderWord >> ponder;
+    if (line == "1/2-1/2 {Stalemate}" && LegalMoveCount(root) != 0)
+      Fail("stalemate claimed with a legal move");
+    if (word == "bestmove") {
+      // The search does not play its move under UCI.
+      if (engine_.game.hashKey != root.hashKey) Fail("the game changed under a UCI search");
+      if (move == "0000") {
+        if (LegalMoveCount(root) != 0) Fail("bestmove 0000 with a legal move: " + line);
+        return;
+      }
+      Position after = root;
+      const Move best = FindLegalMove(after, move.c_str());
+      if (best == MOVE_NONE) Fail("illegal move reported: " + line);
+      if (ponderWord.empty()) return;
+      MakeMove(after, best);
+      if (ponderWord != "ponder" || FindLegalMove(after, ponder.c_str()) == MOVE_NONE)
+        Fail("illegal ponder move reported: " + line);
+    }
+    if (word == "move") {
+      Position after = root;
+      const Move best = FindLegalMove(after, move.c_str());
+      if (best == MOVE_NONE) Fail("illegal move reported: " + line);
+      // Outside UCI the move is played into the game before it is told.
+      MakeMove(after, best);
+      if (engine_.game.hashKey != after.hashKey) Fail("the game is not the reported move's");
+    }
+  }
+
+  Engine& engine_;
+  std::vector<std::string>& output_;
+};
+
+Session::Session() {
+  engine.out.Capture(&output);
+  report = std::make_unique<CheckedReport>(engine, output);
+  engine.SetListener(report.get());
+  NewGame(engine, engine.MainWorker(), engine.game);
+  ResizeHash(engine.shared, MIN_HASH_MEGABYTES);
 }
 
-// ---- Bounding a line's cost.
+Session::~Session() {
+  // The search thread ends before the listener it reports to.
+  engine.controller.Shutdown();
+  engine.SetListener(nullptr);
+  engine.out.Capture(nullptr);
+}
+
+// ---- The watchdog: a line that does not come back in time traps.
+
+class Watchdog {
+ public:
+  void Start() {
+    std::thread([this] { Run(); }).detach();
+  }
+  void Arm(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    line_ = line;
+    deadline_ = std::chrono::steady_clock::now() + LINE_WATCHDOG;
+    armed_ = true;
+  }
+  void Disarm() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    armed_ = false;
+  }
+
+ private:
+  [[noreturn]] void Run() {
+    for (;;) {
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!armed_ || std::chrono::steady_clock::now() < deadline_) continue;
+      std::fprintf(stderr, "\ncommand_fuzz: the engine hangs: no answer in %lld s\n  line: %s\n",
+                   static_cast<long long>(LINE_WATCHDOG.count()), line_.c_str());
+      __builtin_trap();
+    }
+  }
+
+  std::mutex mutex_;
+  std::string line_;
+  std::chrono::steady_clock::time_point deadline_;
+  bool armed_ = false;
+};
+// Never destroyed: its thread runs until the process ends.
+Watchdog& watchdog = *new Watchdog;
+
+// ---- Bounding a line's cost. The bounds are written into the line as it
+// is posted: a line that waits runs later, after lines that may have
+// changed the limits, so a bound may not depend on the state at posting.
+
+std::string Trimmed(const std::string& text) {
+  const size_t end = text.find_last_not_of(" \t\r");
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
 
 std::vector<std::string> Words(const std::string& text) {
   std::vector<std::string> words;
@@ -134,272 +251,223 @@ std::string Joined(const std::vector<std::string>& words) {
   return line;
 }
 
-bool SearchIsBounded() {
-  return engine.shared.limits.maxSearchDepth <= FUZZ_MAX_DEPTH ||
-         (engine.shared.limits.maxNodes != 0 && engine.shared.limits.maxNodes <= FUZZ_MAX_NODES);
-}
-
-// A UCI go names its own limits, and clock words lift the depth limit: depth
-// and node values are held down, and a go that is still unbounded gets a
-// depth ahead of any infinite (after which nothing is read); every go gets
-// the node cap of any search.
-std::string BoundUciGo(const std::string& rest) {
+// A go's words are read in order, each clock, movetime, depth or nodes word
+// replacing what the earlier ones set, up to infinite (after which only
+// searchmoves is read): depth and node values are held down, and a node cap
+// goes last among the words read, unless a held-down nodes is last already.
+// Every go then ends by itself or, endless, waits after a few thousand
+// nodes. xboard's go reads no words.
+std::string BoundGo(const std::string& rest) {
   std::vector<std::string> words = Words(rest);
-  size_t endless = std::string::npos;  // where "infinite" ends the words read
+  size_t endless = words.size();  // where "infinite" ends the words read
+  std::string lastLimit;
   for (size_t i = 0; i < words.size(); i++) {
     const std::string word = words[i];  // a copy: words may grow below
     if (word == "infinite") {
       endless = i;
       break;
     }
-    if (word == "ponder") continue;
-    bool takesValue = word == "wtime" || word == "btime" || word == "winc" || word == "binc" ||
-                      word == "movestogo" || word == "movetime" || word == "depth" ||
-                      word == "nodes";
+    if (word == "searchmoves") {
+      while (i + 1 < words.size() && LooksLikeMove(words[i + 1])) i++;
+      continue;
+    }
+    const bool takesValue = word == "wtime" || word == "btime" || word == "winc" ||
+                            word == "binc" || word == "movestogo" || word == "movetime" ||
+                            word == "depth" || word == "nodes";
     if (!takesValue) continue;
     // A word without its value reads an empty one, as "0" reads.
     if (i + 1 == words.size()) words.push_back("0");
     std::string& value = words[++i];
-    if (word == "depth" && ReadInt(value) > FUZZ_MAX_DEPTH) value = std::to_string(FUZZ_MAX_DEPTH);
-    int n = ReadInt(value);
+    const int n = ReadInt(value);
+    if (word == "depth" && n > FUZZ_MAX_DEPTH) value = std::to_string(FUZZ_MAX_DEPTH);
     if (word == "nodes" && (n == 0 || n > FUZZ_MAX_NODES)) value = std::to_string(FUZZ_MAX_NODES);
+    if (word != "winc" && word != "binc" && word != "movestogo") lastLimit = word;
   }
-  // Reading the words twice leaves the settings as reading them once does.
-  ReadUciGo(engine, pos, " " + Joined(words));
-  if (endless == std::string::npos) endless = words.size();
-  const auto insert = [&](const char* word, int value) {
-    words.insert(words.begin() + static_cast<long>(endless), {word, std::to_string(value)});
-    endless += 2;
-    ReadUciGo(engine, pos, " " + Joined(words));
-  };
-  if (!SearchIsBounded()) insert("depth", FUZZ_MAX_DEPTH);
-  if (!SearchIsBounded()) {
-    words.clear();
-    endless = 0;
-    insert("depth", FUZZ_MAX_DEPTH);
+  if (lastLimit != "nodes") {
+    words.insert(words.begin() + static_cast<long>(endless),
+                 {"nodes", std::to_string(FUZZ_SEARCH_NODES)});
   }
-  // Clock, depth and movetime words clear the node limit, so the cap goes
-  // last among the words read.
-  if (engine.shared.limits.maxNodes == 0 || engine.shared.limits.maxNodes > FUZZ_SEARCH_NODES)
-    insert("nodes", FUZZ_SEARCH_NODES);
   return "go " + Joined(words);
 }
 
-// The line to run in place of raw; false to skip it.
-bool BoundLine(const std::string& raw, std::string& line) {
+// The option a setoption or xboard option line sets, held to max: the
+// line rewritten, or the line itself.
+std::string BoundOption(const std::string& line, const UciOption* option, const std::string& value,
+                        bool uci) {
+  if (option == nullptr) return line;
+  int max = 0;
+  if (IsHashOption(option)) max = FUZZ_MAX_HASH_MEGABYTES;
+  if (std::string(option->name) == "Threads") max = FUZZ_MAX_THREADS;
+  if (max == 0 || ReadInt(value) <= max) return line;
+  const std::string name = option->name;
+  return uci ? "setoption name " + name + " value " + std::to_string(max)
+             : "option " + name + "=" + std::to_string(max);
+}
+
+// The lines to post in place of raw; none to skip it.
+std::vector<std::string> BoundLine(Engine& engine, const std::string& raw) {
+  const std::string line = Trimmed(raw);
   std::string word, rest;
-  Tokenize(raw, word, rest);
-  line = raw;
-  if (word == "bench") return false;  // seconds of searching
+  Tokenize(line, word, rest);
+  if (word == "bench") return {};  // seconds of searching
   if (word == "perft" && ReadInt(rest) > FUZZ_MAX_PERFT)
-    line = "perft " + std::to_string(FUZZ_MAX_PERFT);
-  if (word == "memory") {
-    std::string megabytes, tail;
-    Tokenize(rest, megabytes, tail);
-    if (ReadInt(megabytes) > FUZZ_MAX_HASH_MEGABYTES)
-      line = "memory " + std::to_string(FUZZ_MAX_HASH_MEGABYTES);
+    return {"perft " + std::to_string(FUZZ_MAX_PERFT)};
+  if (word == "sd" && ReadInt(rest) > FUZZ_MAX_DEPTH)
+    return {"sd " + std::to_string(FUZZ_MAX_DEPTH)};
+  if (word == "sn") {
+    const int n = ReadInt(rest);
+    if (n == 0 || n > FUZZ_SEARCH_NODES) return {"sn " + std::to_string(FUZZ_SEARCH_NODES)};
   }
-  if (word == "setoption") {
-    std::vector<std::string> words = Words(rest);
-    if (words.size() >= 4 && words[0] == "name" && (words[1] == "Hash" || words[1] == "hash") &&
-        words[2] == "value" && ReadInt(words[3]) > FUZZ_MAX_HASH_MEGABYTES)
-      line = "setoption name Hash value " + std::to_string(FUZZ_MAX_HASH_MEGABYTES);
+  if (word == "memory" || word == "cores") {
+    std::string count, tail;
+    Tokenize(rest, count, tail);
+    const int max = word == "memory" ? FUZZ_MAX_HASH_MEGABYTES : FUZZ_MAX_THREADS;
+    if (ReadInt(count) > max) return {word + " " + std::to_string(max)};
   }
-  if (word == "go" && engine.shared.settings.uci && !engine.shared.control.busy)
-    line = BoundUciGo(rest);
-  return true;
+  std::string value;
+  if (word == "setoption") return {BoundOption(line, ReadSetoption(rest, value), value, true)};
+  if (word == "option") return {BoundOption(line, ReadXboardOption(rest, value), value, false)};
+  if (word == "go") return {BoundGo(rest)};
+  // A clock setting lifts the node and depth limits. Done now, the limits
+  // are held down again after the line (BoundLimits); held back behind a
+  // search, it may run just before a line that starts one, so a node limit
+  // follows it.
+  if ((word == "level" || word == "st") && OutcomeOf(engine, line) == Outcome::WAIT)
+    return {line, "sn " + std::to_string(FUZZ_SEARCH_NODES)};
+  return {line};
 }
 
-// Between lines the limits a later search would use stay small.
-void BoundLimits() {
-  if (engine.shared.limits.maxSearchDepth > FUZZ_MAX_DEPTH)
-    engine.shared.limits.maxSearchDepth = FUZZ_MAX_DEPTH;
-  if (engine.shared.limits.maxNodes == 0 || engine.shared.limits.maxNodes > FUZZ_SEARCH_NODES)
-    engine.shared.limits.maxNodes = FUZZ_SEARCH_NODES;
+// Between lines the limits of the searches to come stay small.
+void BoundLimits(Engine& engine) {
+  SearchLimits& limits = engine.limits;
+  if (limits.maxSearchDepth > FUZZ_MAX_DEPTH) limits.maxSearchDepth = FUZZ_MAX_DEPTH;
+  if (limits.maxNodes == 0 || limits.maxNodes > FUZZ_SEARCH_NODES)
+    limits.maxNodes = FUZZ_SEARCH_NODES;
 }
 
-// ---- Checks.
+// ---- Checks between lines.
 
-bool HasLegalMove() {
-  int king = KingSquareOf(pos, pos.wtm);
-  bool inCheck = king != NO_KING_SQUARE && Attacked(pos, king, 1 - pos.wtm);
-  // A worker of its own, on limits and flags of its own: the engine's may
-  // still be handing its search back.
-  static SearchShared* const probeShared = new SearchShared;
-  static Worker* const probe = new Worker(*probeShared);
-  probe->pos = pos;
-  probe->rootCount = 0;
-  PrepareRootMoves(*probe, inCheck);
-  return probe->rootCount != 0;
-}
-
-// "bestmove X [ponder Y]": X must be legal here (the search does not play
-// it under UCI), Y legal after X; 0000 only without a legal move.
-void CheckBestMove(const std::string& report, const std::string& line) {
-  std::istringstream in(report);
-  std::string word, best, ponderWord, ponder;
-  in >> word >> best >> ponderWord >> ponder;
-  if (best == "0000") {
-    if (HasLegalMove()) Fail("bestmove 0000 with a legal move: " + report, line);
-    return;
+// The lines printed since the last look; only where no search thread
+// writes.
+void ReadOutput() {
+  std::vector<std::string>& output = session->output;
+  for (; session->read < output.size(); session->read++) {
+    const std::string& line = output[session->read];
+    if (echo) std::fprintf(stderr, "< %s\n", line.c_str());
+    // err02: a game move left the incremental sums apart from the board's.
+    if (line.rfind("telluser err", 0) == 0) Fail("the engine reports a fault: " + line);
   }
-  PositionSnapshot before;
-  SavePosition(pos, before);
-  const int16_t opn = pos.valOpn, end = pos.valEnd;
-  bool bestLegal = ParseMoveText(engine, pos, best.c_str());
-  bool ponderLegal = ponderWord.empty() || (bestLegal && ponderWord == "ponder" &&
-                                            ParseMoveText(engine, pos, ponder.c_str()));
-  RestorePosition(pos, before);
-  pos.valOpn = opn;
-  pos.valEnd = end;
-  if (!bestLegal || !ponderLegal) Fail("illegal move reported: " + report, line);
 }
 
-void CheckOutput(const std::string& line) {
-  if (output.stalemate && HasLegalMove()) Fail("stalemate claimed with a legal move", line);
-  // Playing the reported moves may itself report a fault: checked after.
-  if (!output.bestMove.empty()) CheckBestMove(output.bestMove, line);
-  if (!output.fault.empty()) Fail("the engine reports a fault: " + output.fault, line);
-  output.bestMove.clear();
-  output.stalemate = false;
-}
-
-void CheckPosition(const std::string& line) {
+void CheckGame() {
+  Position& pos = session->engine.game;
   std::string why;
-  if (!PositionIsConsistent(pos, &why)) Fail("inconsistent position: " + why, line);
-  if (pos.ply != 0) Fail("game position not at ply 0: ply " + std::to_string(pos.ply), line);
+  if (!PositionIsConsistent(pos, &why)) Fail("inconsistent position: " + why);
+  if (pos.ply != 0) Fail("game position not at ply 0: ply " + std::to_string(pos.ply));
   const int16_t opn = pos.valOpn, end = pos.valEnd;
   ComputeEvalSums(pos);
   if (opn != pos.valOpn || end != pos.valEnd)
     Fail("eval sums " + std::to_string(opn) + "/" + std::to_string(end) + ", recomputed " +
-             std::to_string(pos.valOpn) + "/" + std::to_string(pos.valEnd),
-         line);
+         std::to_string(pos.valOpn) + "/" + std::to_string(pos.valEnd));
 }
 
-// ---- Searches.
-
-// Set by the search thread's first sleep: an endless search has done its
-// iterations and waits for the GUI's word (stop or ponderhit) in short
-// sleeps, polling flags only.
-std::atomic<bool> searchSleeping{false};
-std::thread::id mainThread;  // libFuzzer's, which runs the lines
-
-// The condition of that wait.
-bool SearchWaits() {
-  return engine.shared.control.busy &&
-         (engine.shared.control.infinite || engine.shared.control.ponderOn) &&
-         !engine.shared.control.guiReleased && !engine.shared.control.silentStop;
+// The state agrees with the modes the GUI set: xboard's pondering only
+// after hard and outside force mode, its analysis mode only with its
+// analysis running.
+void CheckState() {
+  Engine& engine = session->engine;
+  const SearchController& controller = engine.controller;
+  const SearchState state = controller.State();
+  if (controller.AnalyzeMode() && state != SearchState::ANALYSING)
+    Fail("analysis mode without its analysis");
+  if (state == SearchState::ANALYSING && !controller.SearchUnderUci() && !controller.AnalyzeMode())
+    Fail("an xboard analysis outside analysis mode");
+  if (state == SearchState::PONDERING && !controller.SearchUnderUci() &&
+      (!engine.session.ponderEnabled || engine.session.forceMode))
+    Fail("pondering after easy or in force mode");
 }
 
-// After a line: the search it started, or the one it left running, goes on
-// until it ends or only waits (its iterations done), as it would between a
-// GUI's lines. The engine's own search may go on into pondering. Only a
-// UCI go (mayWait), an analysis and pondering may leave a search waiting
-// for a stop; so may a line sent to a search that already waits.
-void Settle(const std::string& line, bool mayWait);
+// ---- Settling.
 
-// Joins a search that has ended or is ending, then checks what it left.
-void FinishSearch(const std::string& line) {
-  if (engine.session.searchThread.joinable()) engine.session.searchThread.join();
-  if (engine.shared.control.busy) Fail("still busy after the search ended", line);
-  CheckOutput(line);
-  CheckPosition(line);
-  BoundLimits();
+void PauseBriefly() { std::this_thread::sleep_for(std::chrono::microseconds(100)); }
+
+// Runs what can run, waits for every search that ends by itself (the
+// lines it held back then run), and leaves an endless search once it only
+// waits for the GUI's word.
+void Settle() {
+  Engine& engine = session->engine;
+  SearchController& controller = engine.controller;
+  for (;;) {
+    RunPending(engine);
+    if (engine.session.quit || !controller.Searching()) return;
+    if (controller.SearchEndsByItself()) {
+      session->costly++;
+      controller.AwaitEnd();
+      continue;
+    }
+    const SearchState state = controller.State();
+    if (state == SearchState::THINKING) Fail("a search that never ends by itself");
+    if (!engine.shared.control.Waiting()) session->costly++;
+    while (!engine.shared.control.Waiting()) {
+      PauseBriefly();
+      // An endless search that ended by itself would be delivered here.
+      RunPending(engine);
+      if (controller.State() != state) Fail("an endless search ended without the GUI's word");
+    }
+    return;
+  }
 }
 
-// ---- One input.
-
-void ResetEngine() {
-  // The start-up tables, once, as main builds them.
-  static const bool tablesBuilt = (InitEngineTables(), true);
-  (void)tablesBuilt;
-  engine.session.quit = false;
-  engine.shared.settings.uci = false;
-  engine.shared.settings.xboard = false;
-  engine.session.forceMode = false;
-  engine.session.analyzing = false;
-  engine.session.ponderEnabled = false;
-  engine.shared.control.infinite = false;
-  engine.shared.control.ponderOn = false;
-  engine.shared.control.stop = false;
-  engine.shared.control.silentStop = false;
-  (void)reportInstalled;
-  NewGame(engine, w, pos);
-  engine.shared.SetClockDefaults();
-  ResizeHash(engine.shared, MIN_HASH_MEGABYTES);
-  BoundLimits();
-  output = Output{};
+void AfterLine() {
+  ReadOutput();
+  CheckGame();
+  CheckState();
+  BoundLimits(session->engine);
 }
 
 }  // namespace
 
-// The engine sleeps only in that wait, on the search thread; besides it only
-// libFuzzer's memory watch sleeps, for whole seconds. The sleep itself is
-// passed on to the kernel unchanged.
-extern "C" int nanosleep(const timespec* duration, timespec* left) {
-  if (duration->tv_sec == 0 && std::this_thread::get_id() != mainThread) searchSleeping = true;
-  return static_cast<int>(syscall(SYS_nanosleep, duration, left));
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  mainThread = std::this_thread::get_id();
-  CaptureOutput();
+  // The start-up tables, once, as main builds them.
+  InitEngineTables();
   const char* echoSetting = std::getenv("VORPEL_FUZZ_ECHO");
   echo = echoSetting != nullptr && std::string(echoSetting) == "1";
+  watchdog.Start();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  ResetEngine();
+  auto owner = std::make_unique<Session>();
+  session = owner.get();
+  Engine& engine = session->engine;
+  BoundLimits(engine);
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-  std::string raw, line;
-  int costly = 0;
-  while (!engine.session.quit && costly < FUZZ_COSTLY_LINES && std::getline(in, raw)) {
-    if (!BoundLine(raw, line)) continue;
-    std::string word, rest;
-    Tokenize(line, word, rest);
-    if (word == "perft") costly++;
-    if (echo) std::fprintf(stderr, "> %s\n", line.c_str());
-    if (engine.shared.control.busy) {
-      // A line while an endless search waits: whatever it is, the search
-      // either goes on waiting, is on its way out, or has given way to
-      // another.
-      searchSleeping = false;
+  std::string raw;
+  while (!engine.session.quit && session->costly < FUZZ_COSTLY_LINES && std::getline(in, raw)) {
+    for (const std::string& line : BoundLine(engine, raw)) {
+      session->line = line;
+      watchdog.Arm(line);
+      if (echo) std::fprintf(stderr, "> %s\n", line.c_str());
+      std::string word, rest;
+      Tokenize(line, word, rest);
+      if (word == "perft") session->costly++;
       RunLine(engine, line);
-      Settle(line, true);
-      continue;
+      Settle();
+      AfterLine();
     }
-    // Only a UCI go asks for an endless search (infinite, ponder): any other
-    // start of a search that waits for a stop would leave the GUI waiting.
-    const bool uciGo = word == "go" && engine.shared.settings.uci;
-    searchSleeping = false;
-    RunLine(engine, line);
-    if (!engine.session.searchThread.joinable()) {
-      FinishSearch(line);
-      continue;
-    }
-    costly++;
-    Settle(line, uciGo);
   }
-  // The end of the input, as the main loop meets it: an endless search is
-  // stopped and reports.
-  EndOfInput(engine);
-  FinishSearch("(end of input)");
+  // The end of the input, as the main loop meets it: the search ends, and
+  // so does the program.
+  session->line = "(end of input)";
+  watchdog.Arm(session->line);
+  engine.controller.PostEndOfInput();
+  RunPending(engine);
+  if (engine.controller.Searching()) Fail("still searching after the end of the input");
+  if (!engine.session.quit) Fail("the end of the input did not end the session");
+  ReadOutput();
+  CheckGame();
+  owner.reset();
+  session = nullptr;
+  watchdog.Disarm();
   return 0;
 }
-
-namespace {
-
-void Settle(const std::string& line, bool mayWait) {
-  while (engine.session.searchThread.joinable() && engine.shared.control.busy && !SearchWaits())
-    std::this_thread::yield();
-  if (!SearchWaits()) {
-    FinishSearch(line);
-    return;
-  }
-  if (!mayWait && !engine.session.analyzing && !engine.session.pondering)
-    Fail("endless search nobody asked for", line);
-  while (!searchSleeping) std::this_thread::yield();
-}
-
-}  // namespace
