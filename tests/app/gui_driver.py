@@ -4,7 +4,8 @@ checks every reply against a model of the engine's state.
 
 Usage:
   gui_driver.py ENGINE [--sequences N] [--seed S] [--start K] [--threads-max T]
-                [--time-scale F] [--pace F] [--jobs J] [--transcript-dir DIR] [--verbose]
+                [--time-scale F] [--pace F] [--search-scale F] [--jobs J]
+                [--transcript-dir DIR] [--verbose]
   gui_driver.py --self-test
 
 Each sequence starts the engine afresh, speaks xboard or UCI to it (now and
@@ -436,7 +437,9 @@ class Sequence:
         self.readies = []          # send times of unanswered isready
         self.pings = []            # {n, sent, after: search id or None}
         self.ended_at = {}         # search id -> time its result arrived
-        self.fen_expect = None
+        # What each fen sent is to show, in order (None: not checked, the
+        # game being in doubt then).
+        self.fen_expect = []
         self.valid_lines = {}      # sent line -> True when "Unknown command" is wrong
         self.syncs = []            # [{kind, sent}] replies a sync waits for
         self.quitting = False
@@ -531,9 +534,9 @@ class Sequence:
             text = line[len("Unknown command: "):]
             if self.valid_lines.get(text):
                 self.fail("'Unknown command' for a command carried out in this state: " + text)
-        elif FEN_RE.match(line) and self.fen_expect is not None:
-            want, self.fen_expect = self.fen_expect, None
-            if line.split()[:3] != want.split()[:3]:
+        elif FEN_RE.match(line) and self.fen_expect:
+            want = self.fen_expect.pop(0)
+            if want is not None and line.split()[:3] != want.split()[:3]:
                 self.fail("fen shows %s, the game is %s" % (line, want))
 
     def drain_after_failure(self):
@@ -706,6 +709,10 @@ class Sequence:
         self.syncs.append({"kind": kind, "sent": self.now()})
         self.pump(self.reply_bound + 1, until=lambda: not any(s["kind"] == kind for s in self.syncs))
 
+    def scaled(self, ms):
+        """A search time in ms, scaled by --search-scale (never below 1)."""
+        return max(1, int(ms * self.opts.search_scale))
+
     def pause(self):
         r = self.rng.random()
         if r < 0.25:
@@ -877,18 +884,20 @@ class Sequence:
             kind = "ponder" if r < 0.15 else "infinite" if r < 0.27 else "finite"
         if len(legal) == 1:
             kind = "finite"
-        clock = "wtime %d btime %d" % (rng.randint(200, 3000), rng.randint(200, 3000))
+        clock = "wtime %d btime %d" % (self.scaled(rng.randint(200, 3000)),
+                                       self.scaled(rng.randint(200, 3000)))
         if rng.random() < 0.4:
             clock += " winc %d binc %d" % (rng.randint(0, 50), rng.randint(0, 50))
         if rng.random() < 0.2:
             clock += " movestogo %d" % rng.randint(1, 30)
         if kind == "ponder":
-            words = "ponder " + (clock if rng.random() < 0.7 else "movetime %d" % rng.randint(20, 200))
+            words = "ponder " + (clock if rng.random() < 0.7
+                                 else "movetime %d" % self.scaled(rng.randint(20, 200)))
         elif kind == "infinite":
             words = "infinite"
         else:
             words = rng.choice((
-                "movetime %d" % rng.randint(20, 200),
+                "movetime %d" % self.scaled(rng.randint(20, 200)),
                 "depth %d" % rng.randint(1, 5),
                 "nodes %d" % rng.randint(500, 30000),
                 clock))
@@ -1012,7 +1021,7 @@ class Sequence:
         idle = (self.protocol == "uci" and not self.gos) or (
             self.protocol == "xboard" and self.xb_search is None and self.stray is None
             and not self.gos)
-        self.fen_expect = self.game.fen() if idle else None
+        self.fen_expect.append(self.game.fen() if idle else None)
         self.send("fen")
 
     def unknown_word(self):
@@ -1030,7 +1039,7 @@ class Sequence:
         elif r < 0.85:
             self.send("sn %d" % rng.randint(1000, 30000))
         else:
-            self.send("st 1")
+            self.send("st %g" % self.opts.search_scale)
 
     def xb_user_move(self):
         legal = self.game.legal()
@@ -1216,9 +1225,9 @@ class Sequence:
     def report(self):
         lines = ["FAILED: seed %s sequence %d: %s" % (self.seed, self.index, self.failures[0])]
         lines.append("replay: gui_driver.py ENGINE --seed %s --start %d --sequences 1 "
-                     "--threads-max %d --time-scale %g --pace %g"
+                     "--threads-max %d --time-scale %g --pace %g --search-scale %g"
                      % (self.seed, self.index, self.opts.threads_max, self.opts.time_scale,
-                        self.opts.pace))
+                        self.opts.pace, self.opts.search_scale))
         for t, way, line in self.transcript:
             lines.append("%8.3f %s %s" % (t, way, line))
         return "\n".join(lines) + "\n"
@@ -1236,6 +1245,8 @@ def main():
     ap.add_argument("--time-scale", type=float,
                     default=float(os.environ.get("GUI_DRIVER_TIME_SCALE", "1")))
     ap.add_argument("--jobs", type=int, default=1)
+    ap.add_argument("--search-scale", type=float, default=1.0,
+                    help="scales the search times the driver sends (movetime, clocks, st)")
     ap.add_argument("--pace", type=float, default=1.0,
                     help="scales the pauses between commands (below 1: faster, more races)")
     ap.add_argument("--transcript-dir")
