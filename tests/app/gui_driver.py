@@ -1273,8 +1273,8 @@ def main():
             totals["sent"] += s.sent
             totals["done"] += 1
             if opts.sequences >= 500 and totals["done"] % 100 == 0:
-                sys.stderr.write("%d of %d sequences done, %d failed\n" % (
-                    totals["done"], opts.sequences, totals["failed"]))
+                sys.stderr.write("%d of %d sequences done, %d commands sent, %d failed\n" % (
+                    totals["done"], opts.sequences, totals["sent"], totals["failed"]))
             if s.failures:
                 totals["failed"] += 1
                 kind = classify(s.failures[0])
