@@ -1,5 +1,6 @@
 // The game: its set-up, its moves and its totals, on the state the engine
-// keeps of it (session_state.h). The main thread alone changes the game.
+// keeps of it (session_state.h). Only the thread that dispatches commands
+// changes the game.
 #pragma once
 
 #include "core/types.h"

@@ -2,7 +2,8 @@
 // set for the searches to come, the state its search threads share (the
 // running search's copy of the settings and limits, its clock and control
 // flags, the table), the game session, the search threads' workers and the
-// output. The game changes only on the main thread.
+// output. The game changes only on the thread that dispatches commands
+// (it holds the controller's dispatch lock).
 #pragma once
 
 #include <memory>

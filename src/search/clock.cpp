@@ -142,7 +142,7 @@ void SearchControl::Wake() {
 }
 
 void TimeManager::OnPonderhit() {
-  // On the main thread, while the search thread reads the same timer: a
+  // On the dispatching thread, while the search thread reads the timer: a
   // read that writes nothing. searchStart is a few microseconds after the
   // timer's start; the difference does not matter here.
   double elapsed = searchTimer.MicrosSinceStart();
