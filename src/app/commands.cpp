@@ -161,7 +161,7 @@ const char* StateReason(SearchState state) {
   return "no search is running";
 }
 
-void Refuse(Engine& engine, const Command& row, const std::string& line) {
+void RefuseLine(Engine& engine, const Command& row, const std::string& line) {
   switch (row.refusal) {
     case Refusal::BUSY:
       engine.out.WriteLine("telluser time command recieved while engine is busy");
@@ -173,31 +173,45 @@ void Refuse(Engine& engine, const Command& row, const std::string& line) {
 
 }  // namespace
 
+namespace {
+
+// A line as the table sees it: trimmed, its row, and the text its handler
+// takes.
+struct ParsedLine {
+  std::string line, rest;
+  const Command* row;
+};
+
+ParsedLine Parse(const std::string& text) {
+  ParsedLine parsed{Trimmed(text), std::string(), nullptr};
+  parsed.row = &RowOf(parsed.line, parsed.rest);
+  return parsed;
+}
+
+}  // namespace
+
 Outcome OutcomeOf(Engine& engine, const std::string& text) {
-  const std::string line = Trimmed(text);
-  std::string rest;
-  const Command& row = RowOf(line, rest);
-  return Resolve(engine, row, rest);
+  const ParsedLine parsed = Parse(text);
+  return Resolve(engine, *parsed.row, parsed.rest);
 }
 
 void DispatchLine(Engine& engine, const std::string& text) {
-  const std::string line = Trimmed(text);
-  std::string rest;
-  const Command& row = RowOf(line, rest);
+  const ParsedLine parsed = Parse(text);
+  const Command& row = *parsed.row;
   SearchController& controller = engine.controller;
-  const Outcome outcome = Resolve(engine, row, rest);
+  const Outcome outcome = Resolve(engine, row, parsed.rest);
   switch (outcome) {
     case Outcome::WAIT:
     case Outcome::BOUNDED:
       controller.AwaitEnd();
-      DispatchLine(engine, line);
+      DispatchLine(engine, parsed.line);
       return;
     case Outcome::END: controller.End(); break;
     case Outcome::RESTART: controller.EndSilently(true); break;
-    case Outcome::REFUSE: Refuse(engine, row, line); return;
+    case Outcome::REFUSE: RefuseLine(engine, row, parsed.line); return;
     case Outcome::NOW: break;
   }
-  row.handler(engine, rest);
+  row.handler(engine, parsed.rest);
   if (outcome == Outcome::RESTART && controller.AnalyzeMode() && !controller.Searching())
     controller.Analyse();
 }
@@ -206,11 +220,10 @@ bool RunPending(Engine& engine) {
   using Readiness = SearchController::Readiness;
   const SearchController::ReadinessOf readiness = [&engine](const SearchController::Line& line) {
     if (line.endOfInput) return Readiness::URGENT;
-    const std::string text = Trimmed(line.text);
-    std::string rest;
-    const Command& row = RowOf(text, rest);
-    if (row.urgent) return Readiness::URGENT;
-    return Resolve(engine, row, rest) == Outcome::WAIT ? Readiness::WAIT : Readiness::NOW;
+    const ParsedLine parsed = Parse(line.text);
+    if (parsed.row->urgent) return Readiness::URGENT;
+    return Resolve(engine, *parsed.row, parsed.rest) == Outcome::WAIT ? Readiness::WAIT
+                                                                      : Readiness::NOW;
   };
   bool any = false;
   SearchController::Line line;

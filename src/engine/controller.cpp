@@ -39,36 +39,36 @@ void SearchController::Shutdown() {
   EndSilently();
   if (!searchThread_.joinable()) return;
   {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->exit = true;
+    std::lock_guard<std::mutex> lock(shared_.mutex);
+    shared_.exit = true;
   }
-  shared_->jobCame.notify_one();
+  shared_.jobCame.notify_one();
   searchThread_.join();
 }
 
 void SearchController::PostLine(std::string line) {
-  std::lock_guard<std::mutex> lock(shared_->mutex);
-  shared_->lines.push_back({std::move(line), false});
+  std::lock_guard<std::mutex> lock(shared_.mutex);
+  shared_.lines.push_back({std::move(line), false});
 }
 
 void SearchController::PostEndOfInput() {
-  std::lock_guard<std::mutex> lock(shared_->mutex);
-  shared_->lines.push_back({std::string(), true});
+  std::lock_guard<std::mutex> lock(shared_.mutex);
+  shared_.lines.push_back({std::string(), true});
 }
 
 bool SearchController::AwaitSearchEnd() {
-  std::unique_lock<std::mutex> lock(shared_->mutex);
-  shared_->watcherWoken.wait(
-      lock, [this] { return (shared_->searchEnded && !shared_->awaited) || !shared_->watching; });
-  return shared_->watching;
+  std::unique_lock<std::mutex> lock(shared_.mutex);
+  shared_.watcherWoken.wait(
+      lock, [this] { return (shared_.searchEnded && !shared_.awaited) || !shared_.watching; });
+  return shared_.watching;
 }
 
 void SearchController::StopWatching() {
   {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    shared_->watching = false;
+    std::lock_guard<std::mutex> lock(shared_.mutex);
+    shared_.watching = false;
   }
-  shared_->watcherWoken.notify_all();
+  shared_.watcherWoken.notify_all();
 }
 
 bool SearchController::SearchEndsByItself() const {
@@ -81,21 +81,21 @@ bool SearchController::TakeLine(Line& line, const ReadinessOf& readiness) {
     //    see the engine as its result leaves it.
     bool ended;
     {
-      std::lock_guard<std::mutex> lock(shared_->mutex);
-      ended = shared_->searchEnded;
+      std::lock_guard<std::mutex> lock(shared_.mutex);
+      ended = shared_.searchEnded;
     }
     if (ended) Deliver();
     // 2. The first line that may run now: the oldest, unless it must wait
     //    for the search; then only an urgent one behind it.
-    std::lock_guard<std::mutex> lock(shared_->mutex);
+    std::lock_guard<std::mutex> lock(shared_.mutex);
     // A search that Deliver started (pondering) may have ended already.
-    if (shared_->searchEnded) continue;
+    if (shared_.searchEnded) continue;
     bool waitingAhead = false;
-    for (auto it = shared_->lines.begin(); it != shared_->lines.end(); ++it) {
+    for (auto it = shared_.lines.begin(); it != shared_.lines.end(); ++it) {
       const Readiness r = readiness(*it);
       if (r == Readiness::URGENT || (r == Readiness::NOW && !waitingAhead)) {
         line = std::move(*it);
-        shared_->lines.erase(it);
+        shared_.lines.erase(it);
         return true;
       }
       waitingAhead = true;
@@ -137,13 +137,13 @@ void SearchController::Begin(SearchState state, ClockUse clock) {
   if (!searchThread_.joinable())
     searchThread_ = std::thread(&SearchController::SearchThreadMain, this);
   {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
+    std::lock_guard<std::mutex> lock(shared_.mutex);
     state_ = state;
-    shared_->searchEnded = false;
-    shared_->endedSoon = false;
-    shared_->job = true;
+    shared_.searchEnded = false;
+    shared_.endedSoon = false;
+    shared_.job = true;
   }
-  shared_->jobCame.notify_one();
+  shared_.jobCame.notify_one();
 }
 
 void SearchController::Think(const SearchRequest& request) {
@@ -186,30 +186,30 @@ void SearchController::SearchThreadMain() {
   Worker& w = engine_.MainWorker();
   for (;;) {
     {
-      std::unique_lock<std::mutex> lock(shared_->mutex);
-      shared_->jobCame.wait(lock, [this] { return shared_->job || shared_->exit; });
-      if (shared_->exit) return;
-      shared_->job = false;
+      std::unique_lock<std::mutex> lock(shared_.mutex);
+      shared_.jobCame.wait(lock, [this] { return shared_.job || shared_.exit; });
+      if (shared_.exit) return;
+      shared_.job = false;
     }
     const int16_t score = MainSearch(w);
     // Read before the helpers are stopped, which raises stop.
     const bool stopped = engine_.shared.control.stop;
     StopHelpers(w);
-    shared_->endedSoon = true;
+    shared_.endedSoon = true;
     // Whoever waits for this search is told, and only that thread: the
     // dispatcher that ended it, else the watcher.
     bool awaited;
     {
-      std::lock_guard<std::mutex> lock(shared_->mutex);
-      shared_->score = score;
-      shared_->stopped = stopped;
-      shared_->searchEnded = true;
-      awaited = shared_->awaited;
+      std::lock_guard<std::mutex> lock(shared_.mutex);
+      shared_.score = score;
+      shared_.stopped = stopped;
+      shared_.searchEnded = true;
+      awaited = shared_.awaited;
     }
     if (awaited)
-      shared_->ended.notify_one();
+      shared_.ended.notify_one();
     else
-      shared_->watcherWoken.notify_one();
+      shared_.watcherWoken.notify_one();
   }
 }
 
@@ -218,13 +218,13 @@ void SearchController::FinishSearch() {
   // a moment before sleeping, so that the answer does not wait for this
   // thread to be woken.
   const auto spinEnd = std::chrono::steady_clock::now() + END_SPIN;
-  while (!shared_->endedSoon && std::chrono::steady_clock::now() < spinEnd)
+  while (!shared_.endedSoon && std::chrono::steady_clock::now() < spinEnd)
     std::this_thread::yield();
   {
-    std::unique_lock<std::mutex> lock(shared_->mutex);
-    shared_->awaited = true;
-    shared_->ended.wait(lock, [this] { return shared_->searchEnded; });
-    shared_->awaited = false;
+    std::unique_lock<std::mutex> lock(shared_.mutex);
+    shared_.awaited = true;
+    shared_.ended.wait(lock, [this] { return shared_.searchEnded; });
+    shared_.awaited = false;
   }
   Deliver();
 }
@@ -236,7 +236,7 @@ void SearchController::MoveNow() {
   SearchControl& control = engine_.shared.control;
   {
     // Asked for under the lock the result is handed over with.
-    std::lock_guard<std::mutex> lock(shared_->mutex);
+    std::lock_guard<std::mutex> lock(shared_.mutex);
     control.silentStop = false;
     control.stop = true;
     control.guiReleased = true;
@@ -250,7 +250,7 @@ void SearchController::EndSilently(bool keepAnalyzeMode) {
   if (!Searching()) return;
   SearchControl& control = engine_.shared.control;
   {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
+    std::lock_guard<std::mutex> lock(shared_.mutex);
     control.stop = true;
     control.silentStop = true;
   }
@@ -289,7 +289,7 @@ bool SearchController::PonderHit(Move move) {
   time.OnPonderhit();
   SearchControl& control = engine_.shared.control;
   {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
+    std::lock_guard<std::mutex> lock(shared_.mutex);
     control.guiReleased = true;
     state_ = SearchState::THINKING;
   }
@@ -306,7 +306,7 @@ void SearchController::UciPonderHit() {
   if (!control.ponderOn) return;
   engine_.shared.time.OnPonderhit();
   {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
+    std::lock_guard<std::mutex> lock(shared_.mutex);
     control.guiReleased = true;
     state_ = SearchState::THINKING;
   }
@@ -323,7 +323,7 @@ void SearchController::PonderOff() {
   }
   SearchControl& control = engine_.shared.control;
   {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
+    std::lock_guard<std::mutex> lock(shared_.mutex);
     control.ponderOn = false;
     state_ = SearchState::THINKING;
   }
@@ -355,11 +355,11 @@ void SearchController::Deliver() {
   bool stopped;
   const SearchState ended = state_;
   {
-    std::lock_guard<std::mutex> lock(shared_->mutex);
-    if (!shared_->searchEnded) return;
-    shared_->searchEnded = false;
-    score = shared_->score;
-    stopped = shared_->stopped;
+    std::lock_guard<std::mutex> lock(shared_.mutex);
+    if (!shared_.searchEnded) return;
+    shared_.searchEnded = false;
+    score = shared_.score;
+    stopped = shared_.stopped;
     state_ = SearchState::IDLE;
   }
   const bool hit = ponderHit_;

@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -151,7 +150,7 @@ class SearchController {
 
   EngineState& engine_;
   std::mutex dispatch_;
-  std::unique_ptr<Shared> shared_ = std::make_unique<Shared>();
+  Shared shared_;
   std::thread searchThread_;
   SearchState state_ = SearchState::IDLE;
   bool searchUnderUci_ = false;
