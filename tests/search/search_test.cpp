@@ -230,10 +230,11 @@ TEST_F(SearchTest, RootMoveRepeatingTheGameScoresZero) {
 TEST_F(SearchTest, StoppedSearchStillHasALegalMove) {
   const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3";
   SetFen(fen);
-  // A stop raised before the search thread got going.
-  StartSearch();
-  testEngine.controller.MoveNow();
-  EXPECT_FALSE(testEngine.controller.Searching());
+  // A stop raised before the search got going. Run on this thread, so that
+  // a loaded machine cannot let the search run ahead of the stop.
+  testEngine.shared.control.stop = true;
+  MainSearch(w);
+  testEngine.shared.control.stop = false;
   ASSERT_EQ(w.pvTable[0].length, 1);
   EXPECT_GT(w.rootCount, 0u);
   EXPECT_TRUE(IsRootMove(w.pvTable[0].moves[0]));
