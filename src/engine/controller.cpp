@@ -11,6 +11,7 @@
 #include "movegen/hash_move.h"
 #include "search/listener.h"
 #include "search/root.h"
+#include "search/strength.h"
 #include "search/tables.h"
 #include "search/worker.h"
 
@@ -122,10 +123,15 @@ void SearchController::Begin(SearchState state, ClockUse clock) {
   s.control.stop = false;
   s.control.silentStop = false;
   s.control.guiReleased = false;
-  // 3. The threads it runs on, made or ended while none searches.
-  e.SetHelpers(s.settings.searchThreads - 1);
+  // 3. How strong it plays: an analysis always at full strength. A limited
+  //    strength runs on one thread, since its node budget is its sight.
+  s.strength =
+      state == SearchState::ANALYSING ? StrengthPlan{} : PlanForElo(RequestedElo(s.settings));
+  s.strengthDraw = e.session.strengthRandom();
+  // 4. The threads it runs on, made or ended while none searches.
+  e.SetHelpers(s.strength.limited ? 0 : s.settings.searchThreads - 1);
   TakeSearchMoves(w, e.nextSearchMoves);
-  // 4. Its allotment and timer, before it runs, so that whatever comes next
+  // 5. Its allotment and timer, before it runs, so that whatever comes next
   //    (a ponderhit at once) finds them. The clock it spends is the game's.
   StartSearchClock(w);
   if (onGameClock_) {
@@ -133,7 +139,7 @@ void SearchController::Begin(SearchState state, ClockUse clock) {
     e.limits.timeReceived = s.limits.timeReceived;
     e.tExact = s.time.tExact;
   }
-  // 5. The search thread, made once, takes it.
+  // 6. The search thread, made once, takes it.
   if (!searchThread_.joinable())
     searchThread_ = std::thread(&SearchController::SearchThreadMain, this);
   {

@@ -1,6 +1,7 @@
 #include "engine/session.h"
 
 #include <cassert>
+#include <chrono>
 #include <cstring>
 
 #include "core/consistency.h"
@@ -39,6 +40,13 @@ void InitEngineTables() {
   InitEvalTables();
 }
 
+void GameSession::SeedStrengthRandom() {
+  // The clock as well, for a random device that is no such thing.
+  const uint64_t now =
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  strengthRandom.seed(std::random_device{}() ^ now);
+}
+
 void NewGame(EngineState& engine, Worker& w, Position& pos) {
   InitStartPosition(pos);
   ComputeEvalSums(pos);
@@ -62,6 +70,7 @@ void StartNewGame(EngineState& engine) {
   engine.session.forceMode = false;
   if (!engine.settings.uci) PrintGameTotals(engine);
   NewGame(engine, engine.MainWorker(), engine.game);
+  engine.session.SeedStrengthRandom();
 }
 
 bool SetupPosition(EngineState& engine, Position& pos, const char* text) {

@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <random>
 
 struct GameSession {
+  GameSession() { SeedStrengthRandom(); }
   // Consecutive searches that found the engine lost; drives resignation.
   int resignCount = 0;
   // The game's totals over its searches, printed by `new`.
@@ -20,4 +22,8 @@ struct GameSession {
   // xboard's hard and easy: whether the engine thinks on the opponent's
   // time, after its own move, on the reply its line expects.
   bool ponderEnabled = false;
+  // A limited strength draws its moves from this, seeded anew for every
+  // game, so that a new game does not repeat the last one.
+  std::mt19937_64 strengthRandom;
+  void SeedStrengthRandom();
 };

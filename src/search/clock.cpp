@@ -116,6 +116,7 @@ void TimeManager::TimeCheck(uint64_t nodes) {
       control_.stop = true;
     return;
   }
+  if (nodeBudget != 0 && nodes + TIME_CHECK_INTERVAL >= nodeBudget) control_.stop = true;
   // Analysis and pondering run on nobody's clock; after a ponderhit the
   // search is timed from its own start, which only stops it sooner.
   const bool emergency =

@@ -80,7 +80,7 @@ class TimeManager {
   // quarter of a shorter allotment.
   static double HardLimitMargin(double allot);
   // The stop test inside the tree: node limit, hard time limit, or the
-  // emergency limit of a running clock.
+  // emergency limit of a running clock, and a limited strength's budget.
   void TimeCheck(uint64_t nodes);
   // The GUI's opponent played the expected move during a ponder search.
   // The caller then releases the search (guiReleased) and wakes it.
@@ -89,6 +89,9 @@ class TimeManager {
   double ElapsedMicros() { return searchTimer.ElapsedMicros() - searchStart; }
 
   int movesToGo = 0;
+  // A limited strength's sight: the tree stops near this many nodes, on
+  // top of every other limit; 0 = none.
+  uint64_t nodeBudget = 0;
   std::atomic<double> t2thnk{0};    // time allotted to the current search
   std::atomic<bool> tExact{false};  // t2thnk is a hard limit
   // With a clock running: the elapsed time at which the tree stops whatever

@@ -17,6 +17,7 @@
 #include "search/pv.h"
 #include "search/search.h"
 #include "search/stats.h"
+#include "search/strength.h"
 #include "search/tables.h"
 #include "search/tt.h"
 #include "search/worker.h"
@@ -63,11 +64,15 @@ void PrepareSearchRootMoves(Worker& w, bool inCheck) {
   SeedRootPv(w);
 }
 
+// Whether the search's lines are printed. An xboard ponder search thinks
+// in silence: its lines would read as thinking on the GUI's move.
+bool ShowsLines(const Worker& w) {
+  return w.listener && !(w.shared.control.ponderOn && !w.shared.settings.uci);
+}
+
 // The root's line as it stands, with the score that made it.
-// An xboard ponder search thinks in silence: its lines would read as
-// thinking on the GUI's move.
 void ReportLine(Worker& w, int16_t score) {
-  if (w.listener && w.multiPv == 1 && !(w.shared.control.ponderOn && !w.shared.settings.uci))
+  if (w.multiPv == 1 && ShowsLines(w))
     w.listener->OnThinkingLine({w.pos, w.pvTable[0], score, w.iterDepth, TotalNodes(w), 0});
 }
 
@@ -102,11 +107,19 @@ int16_t MultiPvIteration(Worker& w, unsigned depth) {
       [](const Worker::RootLine& a, const Worker::RootLine& b) { return a.score > b.score; });
   for (unsigned i = 0; i < done; i++) w.rootMoves[i] = w.lines[i].pv.moves[0];
   w.pvTable[0] = w.lines[0].pv;
-  if (w.listener) {
+  // A limited strength chooses among the lines of a whole iteration only.
+  if (w.shared.strength.limited && done == wanted) {
+    w.candidates.assign(w.lines.begin(), w.lines.begin() + done);
+    w.candidateDepth = depth;
+  }
+  // Only the lines the GUI asked for are shown; a single one as a single
+  // line is.
+  if (ShowsLines(w)) {
     const uint64_t nodes = TotalNodes(w);
-    for (unsigned i = 0; i < done; i++)
-      w.listener->OnThinkingLine(
-          {w.pos, w.lines[i].pv, w.lines[i].score, w.iterDepth, nodes, i + 1});
+    const unsigned shown = std::min(done, w.shownLines);
+    for (unsigned i = 0; i < shown; i++)
+      w.listener->OnThinkingLine({w.pos, w.lines[i].pv, w.lines[i].score, w.iterDepth, nodes,
+                                  w.shownLines > 1 ? i + 1 : 0});
   }
   return w.lines[0].score;
 }
@@ -260,6 +273,13 @@ void PrepareSearch(Worker& w) {
   // 3. Counters are per search; a GUI's analysis asks for its lines.
   w.nodes = 0;
   w.multiPv = w.shared.settings.uci ? static_cast<unsigned>(w.shared.settings.multiPv.load()) : 1;
+  w.shownLines = w.multiPv;
+  // A limited strength ranks its candidates as several lines, and sees no
+  // further than its budget from the second iteration on.
+  const StrengthPlan& strength = w.shared.strength;
+  if (strength.limited) w.multiPv = std::max(w.multiPv, strength.lines);
+  w.candidates.clear();
+  w.shared.time.nodeBudget = 0;
   ClearSearchStats(w);
   // 4. Lines and killers of the last search mean nothing here.
   ClearPvTable(w);
@@ -328,7 +348,7 @@ int16_t MainSearch(Worker& w) {
       // 4.1 Always the full window. An analysis shows the lines the GUI
       //     asks for now: it may change them while the analysis runs.
       if (control.infinite && w.shared.settings.uci)
-        w.multiPv = static_cast<unsigned>(w.shared.settings.multiPv.load());
+        w.multiPv = w.shownLines = static_cast<unsigned>(w.shared.settings.multiPv.load());
       score = w.multiPv > 1 ? MultiPvIteration(w, w.iterDepth)
                             : RootSearch(w, w.iterDepth, static_cast<int16_t>(-SCORE_INFINITE),
                                          SCORE_INFINITE);
@@ -337,8 +357,11 @@ int16_t MainSearch(Worker& w) {
         w.iterDepth--;
         score = prevScore;
       }
-      // 4.3 The clock, for the soft limit and the next allotment.
+      // 4.3 The clock, for the soft limit and the next allotment. A limited
+      //     strength's budget counts from here: the first iteration always
+      //     gives it moves to choose from.
       time.tSpent = time.ElapsedMicros();
+      if (w.shared.strength.limited) time.nodeBudget = w.shared.strength.nodes;
       // 4.4 Analysis and pondering go on until told; a normal search ends
       //     at the soft time limit, at a mate, or soon with a single move.
       if (!control.infinite && !control.ponderOn) {
@@ -365,6 +388,21 @@ int16_t MainSearch(Worker& w) {
     time.tExact = false;
   }
   time.searchTimer.Stop();
+  // 6. A limited strength plays one of its candidates, drawn by score.
+  if (w.shared.strength.limited && !w.candidates.empty()) {
+    int16_t scores[MAX_MULTI_PV];
+    const unsigned count =
+        std::min(static_cast<unsigned>(w.candidates.size()), static_cast<unsigned>(MAX_MULTI_PV));
+    for (unsigned i = 0; i < count; i++) scores[i] = w.candidates[i].score;
+    const unsigned chosen =
+        ChooseCandidate(scores, count, w.shared.strength.temperature, w.shared.strengthDraw);
+    w.pvTable[0] = w.candidates[chosen].pv;
+    score = w.candidates[chosen].score;
+    // The last line shown is the one played, as a GUI expects of a single
+    // line.
+    if (chosen != 0 && w.shownLines == 1 && ShowsLines(w))
+      w.listener->OnThinkingLine({w.pos, w.pvTable[0], score, w.candidateDepth, TotalNodes(w), 0});
+  }
   return score;
 }
 

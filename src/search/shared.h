@@ -5,6 +5,7 @@
 
 #include "search/clock.h"
 #include "search/settings.h"
+#include "search/strength.h"
 #include "search/tt.h"
 
 struct SearchShared {
@@ -12,6 +13,10 @@ struct SearchShared {
   SearchLimits limits;
   SearchControl control;
   TimeManager time{limits, control, settings};
+  // How strong this search plays, and the random number a limited one
+  // draws its move with; set by whoever starts the search.
+  StrengthPlan strength;
+  uint64_t strengthDraw = 0;
   // What the searches learnt. Emptied at the start of every search; all
   // threads of a search probe and store in it.
   TranspositionTable table{DEFAULT_ENTRY_LIMIT};

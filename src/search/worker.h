@@ -48,6 +48,13 @@ struct Worker {
     int16_t score;
   };
   std::vector<RootLine> lines;
+  // The lines printed: the GUI's MultiPV, though a limited strength ranks
+  // more (multiPv) to choose from.
+  unsigned shownLines = 1;
+  // A limited strength's candidates: the lines of its last whole
+  // iteration, best first.
+  std::vector<RootLine> candidates;
+  unsigned candidateDepth = 0;
   // Depth of the current iteration.
   unsigned iterDepth = 0;
   // Set at the start of a search when the parent may tell its children
