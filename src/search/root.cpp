@@ -108,7 +108,8 @@ int16_t MultiPvIteration(Worker& w, unsigned depth) {
   for (unsigned i = 0; i < done; i++) w.rootMoves[i] = w.lines[i].pv.moves[0];
   w.pvTable[0] = w.lines[0].pv;
   // A limited strength chooses among the lines of a whole iteration only.
-  if (w.shared.strength.limited && done == wanted) {
+  const bool whole = done == wanted;
+  if (w.shared.strength.limited && whole) {
     w.candidates.assign(w.lines.begin(), w.lines.begin() + done);
     w.candidateDepth = depth;
   }
@@ -120,6 +121,7 @@ int16_t MultiPvIteration(Worker& w, unsigned depth) {
     for (unsigned i = 0; i < shown; i++)
       w.listener->OnThinkingLine({w.pos, w.lines[i].pv, w.lines[i].score, w.iterDepth, nodes,
                                   w.shownLines > 1 ? i + 1 : 0});
+    w.candidateShownLast = whole;
   }
   return w.lines[0].score;
 }
@@ -279,6 +281,7 @@ void PrepareSearch(Worker& w) {
   const StrengthPlan& strength = w.shared.strength;
   if (strength.limited) w.multiPv = std::max(w.multiPv, strength.lines);
   w.candidates.clear();
+  w.candidateShownLast = false;
   w.shared.time.nodeBudget = 0;
   ClearSearchStats(w);
   // 4. Lines and killers of the last search mean nothing here.
@@ -400,7 +403,7 @@ int16_t MainSearch(Worker& w) {
     score = w.candidates[chosen].score;
     // The last line shown is the one played, as a GUI expects of a single
     // line.
-    if (chosen != 0 && w.shownLines == 1 && ShowsLines(w))
+    if ((chosen != 0 || !w.candidateShownLast) && w.shownLines == 1 && ShowsLines(w))
       w.listener->OnThinkingLine({w.pos, w.pvTable[0], score, w.candidateDepth, TotalNodes(w), 0});
   }
   return score;

@@ -55,6 +55,8 @@ struct Worker {
   // iteration, best first.
   std::vector<RootLine> candidates;
   unsigned candidateDepth = 0;
+  // Whether the last line shown was the first candidate's.
+  bool candidateShownLast = false;
   // Depth of the current iteration.
   unsigned iterDepth = 0;
   // Set at the start of a search when the parent may tell its children
