@@ -8,6 +8,7 @@
 #include "protocol/tokenize.h"
 #include "search/clock.h"
 #include "search/shared.h"
+#include "search/strength.h"
 
 namespace {
 
@@ -41,6 +42,32 @@ void SetMoveOverhead(Engine& engine, const std::string& value) {
   engine.limits.moveOverhead = ReadInt(value) * MICROS_PER_MILLISECOND;
 }
 
+std::string Lowercase(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+// A check option's value: UCI's true, or xboard's 1.
+bool IsTrue(const std::string& value) {
+  const size_t start = value.find_first_not_of(" \t");
+  if (start == std::string::npos) return false;
+  const size_t end = value.find_last_not_of(" \t");
+  const std::string word = Lowercase(value.substr(start, end + 1 - start));
+  return word == "true" || word == "1";
+}
+
+// How strong the engine plays: the next search takes it.
+void SetLimitStrength(Engine& engine, const std::string& value) {
+  engine.settings.limitStrength = IsTrue(value);
+}
+void SetUciElo(Engine& engine, const std::string& value) {
+  engine.settings.uciElo = ReadInt(value);
+}
+void SetSkillLevel(Engine& engine, const std::string& value) {
+  engine.settings.skillLevel = ReadInt(value);
+}
+
 // Whether text is a whole number (blanks around it, a sign before it); a
 // number beyond int reads as the nearest int.
 bool IsWholeNumber(const std::string& text) {
@@ -50,12 +77,6 @@ bool IsWholeNumber(const std::string& text) {
   const size_t digits = i;
   while (i < text.size() && text[i] >= '0' && text[i] <= '9') i++;
   return i > digits && text.find_first_not_of(" \t", i) == std::string::npos;
-}
-
-std::string Lowercase(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
 }
 
 }  // namespace
@@ -71,6 +92,11 @@ const UciOption UCI_OPTIONS[] = {
     {"Threads", OptionType::SPIN, DEFAULT_THREADS, 1, MAX_SEARCH_THREADS, SetThreads},
     {"MultiPV", OptionType::SPIN, DEFAULT_MULTI_PV, 1, MAX_MULTI_PV, SetMultiPv},
     {"Move Overhead", OptionType::SPIN, 0, 0, MAX_MOVE_OVERHEAD_MS, SetMoveOverhead},
+    {"UCI_LimitStrength", OptionType::CHECK, 0, 0, 0, SetLimitStrength},
+    {"UCI_Elo", OptionType::SPIN, STRENGTH_ELO_DEFAULT, STRENGTH_ELO_MIN, STRENGTH_ELO_MAX,
+     SetUciElo},
+    {"Skill Level", OptionType::SPIN, SKILL_LEVEL_MAX, SKILL_LEVEL_MIN, SKILL_LEVEL_MAX,
+     SetSkillLevel},
 };
 const int UCI_OPTION_COUNT = sizeof UCI_OPTIONS / sizeof UCI_OPTIONS[0];
 

@@ -22,12 +22,20 @@
 #include "protocol/uci.h"
 #include "search/clock.h"
 #include "search/shared.h"
+#include "search/strength.h"
 #include "search/worker.h"
 
-const std::string FEATURE_LINE = std::string("feature myname=\"") + ENGINE_NAME +
-                                 "\" setboard=1 analyze=1 san=0 colors=0 pause=0 usermove=0 "
-                                 "time=1 draw=0 sigterm=0 sigint=0 ping=1 memory=1 smp=1 "
-                                 "option=\"Move Overhead -spin 0 0 5000\" done=1 ";
+const std::string FEATURE_LINE =
+    std::string("feature myname=\"") + ENGINE_NAME +
+    "\" setboard=1 analyze=1 san=0 colors=0 pause=0 usermove=0 "
+    "time=1 draw=0 sigterm=0 sigint=0 ping=1 memory=1 smp=1 "
+    "option=\"Move Overhead -spin 0 0 5000\" "
+    "option=\"UCI_LimitStrength -check 0\" "
+    "option=\"UCI_Elo -spin " +
+    std::to_string(STRENGTH_ELO_DEFAULT) + " " + std::to_string(STRENGTH_ELO_MIN) + " " +
+    std::to_string(STRENGTH_ELO_MAX) + "\" option=\"Skill Level -spin " +
+    std::to_string(SKILL_LEVEL_MAX) + " " + std::to_string(SKILL_LEVEL_MIN) + " " +
+    std::to_string(SKILL_LEVEL_MAX) + "\" done=1 ";
 
 constexpr double MICROS_PER_SECOND = 1000000.0;
 constexpr double MICROS_PER_MINUTE = 60 * MICROS_PER_SECOND;

@@ -7,6 +7,7 @@
 #include "protocol/uci.h"
 #include "search/clock.h"
 #include "search/shared.h"
+#include "search/strength.h"
 #include "test_state.h"
 
 namespace {
@@ -120,6 +121,34 @@ TEST_F(UciSetoption, MoveOverheadIsTheWordsUpToValue) {
     EXPECT_EQ(testEngine.limits.moveOverhead, c.overhead) << c.words;
   }
   testEngine.limits.moveOverhead = 0;
+}
+
+// The strength options: a check takes true (and xboard's 1), the spins are
+// held to their ranges. Run in order, each case starting from the one before.
+TEST_F(UciSetoption, StrengthOptions) {
+  const struct {
+    const char* words;
+    bool limit;
+    int elo, skill;
+  } cases[] = {
+      {" name UCI_LimitStrength value true", true, STRENGTH_ELO_DEFAULT, SKILL_LEVEL_MAX},
+      {" name UCI_Elo value 1234", true, 1234, SKILL_LEVEL_MAX},
+      {" name UCI_Elo value 10", true, STRENGTH_ELO_MIN, SKILL_LEVEL_MAX},
+      {" name UCI_Elo value 99999", true, STRENGTH_ELO_MAX, SKILL_LEVEL_MAX},
+      {" name Skill Level value 7", true, STRENGTH_ELO_MAX, 7},
+      {" name Skill Level value 21", true, STRENGTH_ELO_MAX, SKILL_LEVEL_MAX},
+      {" name Skill Level value -1", true, STRENGTH_ELO_MAX, 0},
+      {" name UCI_LimitStrength value false", false, STRENGTH_ELO_MAX, 0},
+      {" name UCI_LimitStrength value TRUE", true, STRENGTH_ELO_MAX, 0},
+      {" name UCI_LimitStrength value no", false, STRENGTH_ELO_MAX, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.words);
+    CmdSetoption(testEngine, c.words);
+    EXPECT_EQ(testEngine.settings.limitStrength, c.limit);
+    EXPECT_EQ(testEngine.settings.uciElo, c.elo);
+    EXPECT_EQ(testEngine.settings.skillLevel, c.skill);
+  }
 }
 
 }  // namespace

@@ -110,6 +110,16 @@ TEST_F(XboardSettings, OptionValuesAsSetoptionTakesThem) {
     EXPECT_EQ(testEngine.limits.moveOverhead, c.overhead);
   }
   testEngine.limits.moveOverhead = 0;
+
+  // The strength options of the feature line, as xboard sends them.
+  CmdOption(testEngine, " UCI_LimitStrength=1");
+  CmdOption(testEngine, " UCI_Elo=1100");
+  CmdOption(testEngine, " Skill Level=4");
+  EXPECT_TRUE(testEngine.settings.limitStrength);
+  EXPECT_EQ(testEngine.settings.uciElo, 1100);
+  EXPECT_EQ(testEngine.settings.skillLevel, 4);
+  CmdOption(testEngine, " UCI_LimitStrength=0");
+  EXPECT_FALSE(testEngine.settings.limitStrength);
 }
 
 }  // namespace
