@@ -138,6 +138,28 @@ void MoveRootToFront(Worker& w, unsigned index) {
   std::rotate(w.rootMoves + w.pvIndex, w.rootMoves + index, w.rootMoves + index + 1);
 }
 
+// A limited strength's move: one of its candidates, drawn by score, whose
+// line becomes row 0; returns its score.
+int16_t PlayCandidate(Worker& w) {
+  Move moves[MAX_MULTI_PV];
+  int16_t scores[MAX_MULTI_PV];
+  const unsigned count =
+      std::min(static_cast<unsigned>(w.candidates.size()), static_cast<unsigned>(MAX_MULTI_PV));
+  for (unsigned i = 0; i < count; i++) {
+    moves[i] = w.candidates[i].pv.moves[0];
+    scores[i] = w.candidates[i].score;
+  }
+  const unsigned chosen =
+      ChooseCandidate(moves, scores, count, w.shared.strength.temperature, w.shared.strengthDraw);
+  w.pvTable[0] = w.candidates[chosen].pv;
+  const int16_t score = w.candidates[chosen].score;
+  // The last line shown is the one played, as a GUI expects of a single
+  // line.
+  if ((chosen != 0 || !w.candidateShownLast) && w.shownLines == 1 && ShowsLines(w))
+    w.listener->OnThinkingLine({w.pos, w.pvTable[0], score, w.candidateDepth, TotalNodes(w), 0});
+  return score;
+}
+
 }  // namespace
 
 // A helper's deepening: the main worker's, without a clock or a word to
@@ -392,20 +414,7 @@ int16_t MainSearch(Worker& w) {
   }
   time.searchTimer.Stop();
   // 6. A limited strength plays one of its candidates, drawn by score.
-  if (w.shared.strength.limited && !w.candidates.empty()) {
-    int16_t scores[MAX_MULTI_PV];
-    const unsigned count =
-        std::min(static_cast<unsigned>(w.candidates.size()), static_cast<unsigned>(MAX_MULTI_PV));
-    for (unsigned i = 0; i < count; i++) scores[i] = w.candidates[i].score;
-    const unsigned chosen =
-        ChooseCandidate(scores, count, w.shared.strength.temperature, w.shared.strengthDraw);
-    w.pvTable[0] = w.candidates[chosen].pv;
-    score = w.candidates[chosen].score;
-    // The last line shown is the one played, as a GUI expects of a single
-    // line.
-    if ((chosen != 0 || !w.candidateShownLast) && w.shownLines == 1 && ShowsLines(w))
-      w.listener->OnThinkingLine({w.pos, w.pvTable[0], score, w.candidateDepth, TotalNodes(w), 0});
-  }
+  if (w.shared.strength.limited && !w.candidates.empty()) score = PlayCandidate(w);
   return score;
 }
 

@@ -18,12 +18,13 @@ struct StrengthAnchor {
   int temperature;
 };
 constexpr StrengthAnchor ANCHORS[] = {
-    {STRENGTH_ELO_MIN, 600, 6, 220},
-    {1000, 1000, 6, 150},
-    {1350, 5000, 5, 70},
-    {1500, 15000, 4, 45},
-    {1700, 60000, 4, 25},
-    {1900, 300000, 4, 12},
+    {STRENGTH_ELO_MIN, 1500, 4, 230},
+    {950, 2800, 4, 125},
+    {1150, 5000, 4, 90},
+    {1350, 8000, 4, 60},
+    {1500, 25000, 4, 38},
+    {1700, 120000, 4, 18},
+    {1900, 500000, 4, 8},
     {STRENGTH_ELO_MAX, 1000000, 4, 6},
 };
 constexpr int ANCHOR_COUNT = sizeof ANCHORS / sizeof ANCHORS[0];
@@ -73,16 +74,20 @@ StrengthPlan PlanForElo(int elo) {
   return plan;
 }
 
-unsigned ChooseCandidate(const int16_t* scores, unsigned count, int temperature, uint64_t draw) {
+unsigned ChooseCandidate(const Move* moves, const int16_t* scores, unsigned count, int temperature,
+                         uint64_t draw) {
   if (count <= 1 || temperature <= 0) return 0;
   // 1. Each candidate's weight falls by e for every temperature it scores
-  //    below the best.
+  //    below the best; an under-promotion below the best weighs nothing.
   double weights[MAX_MULTI_PV];
   count = std::min(count, static_cast<unsigned>(MAX_MULTI_PV));
   double total = 0;
   for (unsigned i = 0; i < count; i++) {
     const int gap = std::min(scores[0] - scores[i], MAX_COUNTED_GAP);
-    weights[i] = std::exp(-static_cast<double>(std::max(gap, 0)) / temperature);
+    const unsigned promo = MovePromo(moves[i]);
+    const bool underPromotion = i > 0 && promo != PROMO_NONE && promo != PROMO_QUEEN;
+    weights[i] =
+        underPromotion ? 0.0 : std::exp(-static_cast<double>(std::max(gap, 0)) / temperature);
     total += weights[i];
   }
   // 2. A point drawn evenly over the weights' sum names the candidate.
@@ -92,5 +97,5 @@ unsigned ChooseCandidate(const int16_t* scores, unsigned count, int temperature,
     sum += weights[i];
     if (point < sum) return i;
   }
-  return count - 1;
+  return 0;
 }

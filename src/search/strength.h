@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "core/types.h"
 #include "search/settings.h"
 
 // What a limited search does; limited false: a search at full strength.
@@ -33,6 +34,9 @@ int RequestedElo(const EngineSettings& settings);
 // The plan for a strength on the scale; full strength at the top.
 StrengthPlan PlanForElo(int elo);
 
-// Which of count candidates, their scores best first, a limited search
-// plays, drawn with draw, a fresh random number for each search.
-unsigned ChooseCandidate(const int16_t* scores, unsigned count, int temperature, uint64_t draw);
+// Which of count candidates, their moves and scores best first, a limited
+// search plays, drawn with draw, a fresh random number for each search. A
+// promotion to less than a queen is no weaker player's mistake: it is
+// chosen only as the best move.
+unsigned ChooseCandidate(const Move* moves, const int16_t* scores, unsigned count, int temperature,
+                         uint64_t draw);

@@ -71,12 +71,13 @@ TEST(StrengthPlan, SkillLevelAndUciEloAskForOneStrength) {
 // Over many draws each candidate comes up as often as its weight says:
 // e times less for every temperature it scores below the best.
 TEST(StrengthChoice, CandidatesComeUpByTheirScores) {
+  const Move moves[5] = {};
   const int16_t scores[] = {100, 100, 60, 20, -900};
   constexpr int TEMPERATURE = 40;
   constexpr int DRAWS = 40000;
   int counts[5] = {};
   for (uint64_t draw = 0; draw < DRAWS; draw++)
-    counts[ChooseCandidate(scores, 5, TEMPERATURE, draw)]++;
+    counts[ChooseCandidate(moves, scores, 5, TEMPERATURE, draw)]++;
   double total = 0;
   double weights[5];
   for (int i = 0; i < 5; i++) total += weights[i] = std::exp(-(scores[0] - scores[i]) / 40.0);
@@ -87,9 +88,28 @@ TEST(StrengthChoice, CandidatesComeUpByTheirScores) {
   }
   // No temperature or a single candidate: the best, whatever the draw.
   for (uint64_t draw : {0ull, 1ull, ~0ull}) {
-    EXPECT_EQ(ChooseCandidate(scores, 5, 0, draw), 0u);
-    EXPECT_EQ(ChooseCandidate(scores, 1, TEMPERATURE, draw), 0u);
+    EXPECT_EQ(ChooseCandidate(moves, scores, 5, 0, draw), 0u);
+    EXPECT_EQ(ChooseCandidate(moves, scores, 1, TEMPERATURE, draw), 0u);
   }
+}
+
+// A promotion to less than a queen is played only as the best move, however
+// close the others score.
+TEST(StrengthChoice, UnderPromotionOnlyAsTheBest) {
+  const Move knight = MakeMoveWord(56, 0, PROMO_KNIGHT), queen = MakeMoveWord(56, 0, PROMO_QUEEN),
+             quiet = MakeMoveWord(20, 1, 0);
+  const int16_t level[] = {50, 50, 50};
+  bool chosen[3] = {};
+  const Move below[] = {quiet, knight, queen};
+  for (uint64_t draw = 0; draw < 1000; draw++)
+    chosen[ChooseCandidate(below, level, 3, 200, draw)] = true;
+  EXPECT_TRUE(chosen[0] && chosen[2]);
+  EXPECT_FALSE(chosen[1]);
+  const Move best[] = {knight, quiet};
+  bool bestChosen = false;
+  for (uint64_t draw = 0; draw < 100; draw++)
+    bestChosen |= ChooseCandidate(best, level, 2, 200, draw) == 0;
+  EXPECT_TRUE(bestChosen);
 }
 
 class StrengthSearch : public EngineTest {
