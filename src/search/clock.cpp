@@ -109,6 +109,7 @@ double TimeManager::HardLimitMargin(double allot) {
 }
 
 void TimeManager::TimeCheck(uint64_t nodes) {
+  if (nodeBudget != 0 && nodes + TIME_CHECK_INTERVAL >= nodeBudget) control_.stop = true;
   if (limits_.maxNodes != 0) {
     // Checks come every 512 nodes: stop at the last one before the limit.
     if (static_cast<int64_t>(nodes) + static_cast<int64_t>(TIME_CHECK_INTERVAL) >=
@@ -116,7 +117,6 @@ void TimeManager::TimeCheck(uint64_t nodes) {
       control_.stop = true;
     return;
   }
-  if (nodeBudget != 0 && nodes + TIME_CHECK_INTERVAL >= nodeBudget) control_.stop = true;
   // Analysis and pondering run on nobody's clock; after a ponderhit the
   // search is timed from its own start, which only stops it sooner.
   const bool emergency =

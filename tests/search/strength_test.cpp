@@ -147,6 +147,10 @@ TEST_F(StrengthSearch, TheWeakestLevelSeesLittleAndVaries) {
     EXPECT_TRUE(ParseMoveText(testEngine, root, move.c_str())) << move;
   }
   EXPECT_GE(moves.size(), 2u);
+  // A GUI's node limit does not lengthen its sight.
+  testEngine.limits.maxNodes = 1000000;
+  Play(OPEN_GAME, 1);
+  EXPECT_LT(w.nodes, 20 * PlanForElo(STRENGTH_ELO_MIN).nodes);
 }
 
 // Near the top a mate in one is never passed over.
