@@ -23,9 +23,9 @@ constexpr StrengthAnchor ANCHORS[] = {
     {1150, 5000, 4, 90},
     {1350, 8000, 4, 60},
     {1500, 25000, 4, 38},
-    {1700, 120000, 4, 18},
-    {1900, 500000, 4, 8},
-    {STRENGTH_ELO_MAX, 1000000, 4, 6},
+    {1700, 90000, 4, 21},
+    {1900, 1000000, 4, 5},
+    {STRENGTH_ELO_MAX, 2000000, 4, 3},
 };
 constexpr int ANCHOR_COUNT = sizeof ANCHORS / sizeof ANCHORS[0];
 
