@@ -20,4 +20,8 @@ struct GameSession {
   // xboard's hard and easy: whether the engine thinks on the opponent's
   // time, after its own move, on the reply its line expects.
   bool ponderEnabled = false;
+  // The games set up from here on are Chess960 (UCI_Chess960, xboard's
+  // variant fischerandom): their castling set-up and how castling is
+  // written.
+  bool chess960 = false;
 };
