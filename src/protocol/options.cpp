@@ -58,6 +58,12 @@ std::string Lowercase(std::string text) {
   return text;
 }
 
+// Chess960 from the next position command on: its castling set-up, and
+// castling written as the king taking its own rook.
+void SetChess960(Engine& engine, const std::string& value) {
+  engine.session.chess960 = Lowercase(value) == "true";
+}
+
 }  // namespace
 
 void SetSearchThreads(Engine& engine, int n) {
@@ -71,6 +77,7 @@ const UciOption UCI_OPTIONS[] = {
     {"Threads", OptionType::SPIN, DEFAULT_THREADS, 1, MAX_SEARCH_THREADS, SetThreads},
     {"MultiPV", OptionType::SPIN, DEFAULT_MULTI_PV, 1, MAX_MULTI_PV, SetMultiPv},
     {"Move Overhead", OptionType::SPIN, 0, 0, MAX_MOVE_OVERHEAD_MS, SetMoveOverhead},
+    {"UCI_Chess960", OptionType::CHECK, 0, 0, 0, SetChess960},
 };
 const int UCI_OPTION_COUNT = sizeof UCI_OPTIONS / sizeof UCI_OPTIONS[0];
 
