@@ -27,6 +27,7 @@
 const std::string FEATURE_LINE = std::string("feature myname=\"") + ENGINE_NAME +
                                  "\" setboard=1 analyze=1 san=0 colors=0 pause=0 usermove=0 "
                                  "time=1 draw=0 sigterm=0 sigint=0 ping=1 memory=1 smp=1 "
+                                 "variants=\"normal,fischerandom\" "
                                  "option=\"Move Overhead -spin 0 0 5000\" done=1 ";
 
 constexpr double MICROS_PER_SECOND = 1000000.0;
