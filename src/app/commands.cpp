@@ -63,6 +63,7 @@ const Command CommandTable[] = {
     {"eval", CmdEval, ALWAYS},
     {"test", CmdTest, ALWAYS},
     {"fen", CmdFen, ALWAYS},
+    {"variant", CmdVariant, SETS_UP},
     {"xboard", CmdXboard, SWITCHES},
     {"easy", CmdEasy, ALWAYS},
     {"hard", CmdHard, ALWAYS},
@@ -108,13 +109,14 @@ std::string Trimmed(const std::string& text) {
   return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
-const Command& RowOf(const std::string& line, std::string& rest) {
+// castlingWords: the game is Chess960's, whose castling may come as O-O.
+const Command& RowOf(const std::string& line, std::string& rest, bool castlingWords) {
   std::string word;
   Tokenize(line, word, rest);
   for (int i = 0; i < COMMAND_COUNT; i++)
     if (word == CommandTable[i].word) return CommandTable[i];
   rest = line;
-  return LooksLikeMove(line) ? MOVE_ROW : UNKNOWN_ROW;
+  return LooksLikeMove(line) || (castlingWords && LooksLikeCastling(line)) ? MOVE_ROW : UNKNOWN_ROW;
 }
 
 const Command& MemoryRow() {
@@ -182,21 +184,21 @@ struct ParsedLine {
   const Command* row;
 };
 
-ParsedLine Parse(const std::string& text) {
+ParsedLine Parse(Engine& engine, const std::string& text) {
   ParsedLine parsed{Trimmed(text), std::string(), nullptr};
-  parsed.row = &RowOf(parsed.line, parsed.rest);
+  parsed.row = &RowOf(parsed.line, parsed.rest, engine.game.castleSetup.chess960);
   return parsed;
 }
 
 }  // namespace
 
 Outcome OutcomeOf(Engine& engine, const std::string& text) {
-  const ParsedLine parsed = Parse(text);
+  const ParsedLine parsed = Parse(engine, text);
   return Resolve(engine, *parsed.row, parsed.rest);
 }
 
 void DispatchLine(Engine& engine, const std::string& text) {
-  const ParsedLine parsed = Parse(text);
+  const ParsedLine parsed = Parse(engine, text);
   const Command& row = *parsed.row;
   SearchController& controller = engine.controller;
   const Outcome outcome = Resolve(engine, row, parsed.rest);
@@ -220,7 +222,7 @@ bool RunPending(Engine& engine) {
   using Readiness = SearchController::Readiness;
   const SearchController::ReadinessOf readiness = [&engine](const SearchController::Line& line) {
     if (line.endOfInput) return Readiness::URGENT;
-    const ParsedLine parsed = Parse(line.text);
+    const ParsedLine parsed = Parse(engine, line.text);
     if (parsed.row->urgent) return Readiness::URGENT;
     return Resolve(engine, *parsed.row, parsed.rest) == Outcome::WAIT ? Readiness::WAIT
                                                                       : Readiness::NOW;

@@ -91,6 +91,37 @@ bool PawnTablesAreConsistent(Position& pos, std::string* why) {
   return true;
 }
 
+// Each right stands for its king and rook at home, the rook on the side of
+// the king the right is named for; standard chess has its own homes, which
+// its move generator knows; and the rights a move loses follow the homes.
+bool CastleSetupIsConsistent(Position& pos, std::string* why) {
+  const CastleSetup& c = pos.castleSetup;
+  const uint8_t rights = pos.stateStack[pos.ply].castling;
+  if (!c.chess960 && !StandardCastleHomes(pos))
+    return Fail(why, "castling homes of Chess960 in a standard game");
+  for (const Square home : c.kingHome)
+    if (!OnBoard(home)) return Fail(why, "castling home off the board");
+  for (const Square home : c.rookHome)
+    if (!OnBoard(home)) return Fail(why, "castling home off the board");
+  uint8_t lostAt[BOARD_CELLS] = {};
+  for (int colour = 0; colour < 2; colour++)
+    lostAt[c.kingHome[colour]] |= colour == WHITE ? CASTLE_WK | CASTLE_WQ : CASTLE_BK | CASTLE_BQ;
+  for (int r = 0; r < CASTLE_RIGHTS; r++) {
+    lostAt[c.rookHome[r]] |= static_cast<uint8_t>(1 << r);
+    if (!(rights & (1 << r))) continue;
+    const int colour = r < 2 ? WHITE : BLACK;
+    const Square king = c.kingHome[colour], rook = c.rookHome[r];
+    const bool kingSide = (r & 1) == 0;
+    if (pos.board[king] != MakePiece(KING, colour) || pos.board[rook] != MakePiece(ROOK, colour) ||
+        RankOf(king) != (colour == WHITE ? 0 : 7) || RankOf(rook) != RankOf(king) ||
+        (FileOf(rook) > FileOf(king)) != kingSide)
+      return Fail(why, "castling right without king and rook at home");
+  }
+  for (int sq = 0; sq < BOARD_CELLS; sq++)
+    if (lostAt[sq] != c.rightsLostAt[sq]) return Fail(why, "castling rights lost on other squares");
+  return true;
+}
+
 }  // namespace
 
 bool PositionIsConsistent(Position& pos, std::string* why) {
@@ -102,13 +133,7 @@ bool PositionIsConsistent(Position& pos, std::string* why) {
   const BoardState& s = pos.stateStack[pos.ply];
   if (s.epFile > 8) return Fail(why, "en-passant file out of range");
   if (s.castling > CASTLE_ALL) return Fail(why, "castling rights out of range");
-  const PieceCode wk = MakePiece(KING, WHITE), wr = MakePiece(ROOK, WHITE);
-  const PieceCode bk = MakePiece(KING, BLACK), br = MakePiece(ROOK, BLACK);
-  if (((s.castling & CASTLE_WK) && (pos.board[SQ_E1] != wk || pos.board[SQ_H1] != wr)) ||
-      ((s.castling & CASTLE_WQ) && (pos.board[SQ_E1] != wk || pos.board[SQ_A1] != wr)) ||
-      ((s.castling & CASTLE_BK) && (pos.board[SQ_E8] != bk || pos.board[SQ_H8] != br)) ||
-      ((s.castling & CASTLE_BQ) && (pos.board[SQ_E8] != bk || pos.board[SQ_A8] != br)))
-    return Fail(why, "castling right without king and rook at home");
+  if (!CastleSetupIsConsistent(pos, why)) return false;
   for (int c = 0; c < 2; c++)
     if (!ListIsConsistent(pos, c, why)) return false;
   if (!PawnTablesAreConsistent(pos, why)) return false;

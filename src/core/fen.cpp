@@ -59,6 +59,77 @@ uint8_t PlausibleRights(Position& pos, uint8_t rights) {
   return rights;
 }
 
+// The king a colour castles with in Chess960: the one its list ends with
+// (a FEN may hold two), on its first rank; -1 for none.
+int CastlingKing(Position& pos, int colour) {
+  const PieceList& list = pos.pieceLists[colour];
+  const int last = list.Last();
+  if (last == 0) return -1;
+  const int sq = list.square[last];
+  if (pos.board[sq] != MakePiece(KING, colour) || RankOf(sq) != (colour == WHITE ? 0 : 7))
+    return -1;
+  return sq;
+}
+
+// The file of the outermost rook of colour on the side of its king that a
+// right of kingSide names, -1 for none.
+int OutermostRookFile(Position& pos, int colour, int king, bool kingSide) {
+  const int step = kingSide ? -1 : 1;
+  const PieceCode rook = MakePiece(ROOK, colour);
+  for (int file = kingSide ? 7 : 0; file != FileOf(king); file += step)
+    if (pos.board[MakeSquare(file, RankOf(king))] == rook) return file;
+  return -1;
+}
+
+// One letter of a Chess960 castling field: K and Q name the outermost rook
+// on that side of the king (X-FEN), a file letter the rook on that file
+// (X-FEN for an inner rook, Shredder-FEN for any). A right without its king
+// on the first rank or its rook is dropped, as in standard chess.
+void ReadChess960Right(Position& pos, char letter, uint8_t& rights,
+                       Square (&rookHome)[CASTLE_RIGHTS]) {
+  const int colour = (letter >= 'A' && letter <= 'Z') ? WHITE : BLACK;
+  const int king = CastlingKing(pos, colour);
+  if (king < 0) return;
+  const char lower = static_cast<char>(letter | 0x20);
+  int file;
+  if (lower == 'k' || lower == 'q') {
+    file = OutermostRookFile(pos, colour, king, lower == 'k');
+  } else {
+    file = lower - 'a';
+    if (pos.board[MakeSquare(file, RankOf(king))] != MakePiece(ROOK, colour)) file = -1;
+  }
+  if (file < 0 || file == FileOf(king)) return;
+  const int right = (colour == WHITE ? 0 : 2) + (file < FileOf(king) ? 1 : 0);
+  rights |= static_cast<uint8_t>(1 << right);
+  rookHome[right] = MakeSquare(file, RankOf(king));
+}
+
+bool IsChess960CastlingLetter(char ch) {
+  return ch == 'K' || ch == 'Q' || ch == 'k' || ch == 'q' || (ch >= 'A' && ch <= 'H') ||
+         (ch >= 'a' && ch <= 'h');
+}
+
+// Reads a Chess960 castling field from cur up to its space and sets the
+// position's castle homes; false for a character that belongs to no field.
+bool ReadChess960Castling(Position& pos, const char*& cur) {
+  uint8_t rights = 0;
+  Square rookHome[CASTLE_RIGHTS] = {SQ_H1, SQ_A1, SQ_H8, SQ_A8};
+  for (; *cur != ' '; cur++) {
+    if (*cur == '-') continue;
+    if (!IsChess960CastlingLetter(*cur)) return false;  // also the end of the text
+    ReadChess960Right(pos, *cur, rights, rookHome);
+  }
+  Square kingHome[2] = {SQ_E8, SQ_E1};
+  for (int colour = 0; colour < 2; colour++) {
+    const uint8_t own = colour == WHITE ? CASTLE_WK | CASTLE_WQ : CASTLE_BK | CASTLE_BQ;
+    if (rights & own) kingHome[colour] = static_cast<Square>(CastlingKing(pos, colour));
+  }
+  SetCastleHomes(pos, kingHome, rookHome);
+  pos.castleSetup.chess960 = true;
+  pos.stateStack[0].castling = rights;
+  return true;
+}
+
 // The en-passant file is kept only when a pawn of the side to move stands
 // beside the double-stepped pawn. Squares off the a..h files or off the
 // board hold no pawn. The capture is made as if the enemy pawn had just
@@ -92,9 +163,23 @@ void CountMaterial(Position& pos) {
   }
 }
 
+// X-FEN's letter of a standing right: K or Q (k, q for Black) when its rook
+// is the outermost on that side of the king, else the rook's file. A
+// standard game's rooks stand in the corners, so it always reads KQkq.
+char CastlingLetter(Position& pos, int right) {
+  const int colour = right < 2 ? WHITE : BLACK;
+  const bool kingSide = (right & 1) == 0;
+  const Square rook = pos.castleSetup.rookHome[right];
+  const int king = pos.castleSetup.kingHome[colour];
+  char letter = kingSide ? 'k' : 'q';
+  if (OutermostRookFile(pos, colour, king, kingSide) != FileOf(rook))
+    letter = static_cast<char>('a' + FileOf(rook));
+  return colour == WHITE ? static_cast<char>(letter - 0x20) : letter;
+}
+
 }  // namespace
 
-bool ReadFen(Position& pos, const char* text) {
+bool ReadFen(Position& pos, const char* text, bool chess960) {
   const char* cur = text;
   pos.reversibleMoves = 0;
   if (!ReadBoardField(pos, cur)) return false;
@@ -111,18 +196,23 @@ bool ReadFen(Position& pos, const char* text) {
   // Castling field, after one separator; it must end in a space.
   if (*cur == '\0') return false;
   cur++;
-  uint8_t rights = 0;
-  for (; *cur != ' '; cur++) {
-    switch (*cur) {
-      case 'K': rights |= CASTLE_WK; break;
-      case 'Q': rights |= CASTLE_WQ; break;
-      case 'k': rights |= CASTLE_BK; break;
-      case 'q': rights |= CASTLE_BQ; break;
-      case '-': break;
-      default: return false;  // also the end of the text
+  if (chess960) {
+    if (!ReadChess960Castling(pos, cur)) return false;
+  } else {
+    uint8_t rights = 0;
+    for (; *cur != ' '; cur++) {
+      switch (*cur) {
+        case 'K': rights |= CASTLE_WK; break;
+        case 'Q': rights |= CASTLE_WQ; break;
+        case 'k': rights |= CASTLE_BK; break;
+        case 'q': rights |= CASTLE_BQ; break;
+        case '-': break;
+        default: return false;  // also the end of the text
+      }
     }
+    pos.stateStack[0].castling = PlausibleRights(pos, rights);
+    SetStandardCastling(pos, false);
   }
-  pos.stateStack[0].castling = PlausibleRights(pos, rights);
   cur++;
 
   // En-passant field.
@@ -164,12 +254,10 @@ std::string FenString(Position& pos) {
     if (rank != 0) fen += '/';
   }
   fen += pos.wtm == WHITE ? " w " : " b ";
-  uint8_t rights = pos.stateStack[0].castling;
+  const uint8_t rights = pos.stateStack[0].castling;
   if ((rights & CASTLE_ALL) == 0) fen += '-';
-  if (rights & CASTLE_WK) fen += 'K';
-  if (rights & CASTLE_WQ) fen += 'Q';
-  if (rights & CASTLE_BK) fen += 'k';
-  if (rights & CASTLE_BQ) fen += 'q';
+  for (int right = 0; right < CASTLE_RIGHTS; right++)
+    if (rights & (1 << right)) fen += CastlingLetter(pos, right);
   fen += " - " + std::to_string(pos.reversibleMoves) + " " + std::to_string(pos.gameMoves / 2 + 1);
   return fen;
 }

@@ -27,24 +27,14 @@ constexpr uint8_t OwnRights(int colour) {
   return colour == WHITE ? CASTLE_WK | CASTLE_WQ : CASTLE_BK | CASTLE_BQ;
 }
 
-// The rights lost when a move leaves or enters a square. While a right
-// stands, its king and rook are at home (set-ups drop the others, and every
-// move that takes either away clears it), so whatever leaves or enters a
-// home square is that king or rook, moving or taken. Kings elsewhere (a
-// set-up may hold two) are dealt with by KING_RIGHTS.
-constexpr std::array<uint8_t, BOARD_CELLS> RIGHTS_LOST_AT = [] {
-  std::array<uint8_t, BOARD_CELLS> lost{};
-  lost[SQ_E1] = CASTLE_WK | CASTLE_WQ;
-  lost[SQ_H1] = CASTLE_WK;
-  lost[SQ_A1] = CASTLE_WQ;
-  lost[SQ_E8] = CASTLE_BK | CASTLE_BQ;
-  lost[SQ_H8] = CASTLE_BK;
-  lost[SQ_A8] = CASTLE_BQ;
-  return lost;
-}();
-
-// Any king of a colour that moves or is taken (the latter only in set-ups
-// no game reaches) takes its side's rights with it; by piece code.
+// The rights lost when a move leaves or enters a square are the position's
+// castle set-up's (rightsLostAt). While a right stands, its king and rook
+// are at home (set-ups drop the others, and every move that takes either
+// away clears it), so whatever leaves or enters a home square is that king
+// or rook, moving or taken. Kings elsewhere (a set-up may hold two) are
+// dealt with here: any king of a colour that moves or is taken (the latter
+// only in set-ups no game reaches) takes its side's rights with it; by
+// piece code.
 constexpr std::array<uint8_t, PIECE_CODE_MAX + 1> KING_RIGHTS = [] {
   std::array<uint8_t, PIECE_CODE_MAX + 1> lost{};
   lost[MakePiece(KING, WHITE)] = OwnRights(WHITE);
@@ -208,12 +198,21 @@ bool OpensEnPassant(Position& pos, Square from, Square to, int mover) {
     // captured; the last linked entry is always a safe place.
     ownList.MoveBefore(idx, ownList.Last());
   } else if (flags & MOVE_CASTLES) {
-    const CastleRookSquares rook = CastleRook(flags, own);
+    // The king stands on its destination already. In Chess960 the rook may
+    // start where the king lands or land where the king stood, and either
+    // may not move at all: so the rook's home is emptied before both pieces
+    // are put down, the occupancy is set rather than toggled, and whatever
+    // stood on the king's destination was no capture. squareEntry still
+    // names the rook on its home square.
+    const CastleRookSquares rook = CastleRookOf(pos, flags, own);
     const int i = EntryOf(pos, own, rook.from);
     s.castleRookIndex = static_cast<uint8_t>(i);
-    pos.board[rook.to] = pos.board[rook.from];
+    s.captured = EMPTY;
     pos.board[rook.from] = EMPTY;
-    pos.occupancy[own] ^= SquareBit(rook.from) | SquareBit(rook.to);
+    pos.board[to] = piece;
+    pos.board[rook.to] = MakePiece(ROOK, own);
+    pos.occupancy[own] = (pos.occupancy[own] & ~(SquareBit(from) | SquareBit(rook.from))) |
+                         SquareBit(to) | SquareBit(rook.to);
     pos.squareEntry[rook.to] = static_cast<uint8_t>(i);
     // A rook beyond the list's capacity has no entry and is not in the key;
     // the sentinel's square stays untouched so that the take-back restores
@@ -268,10 +267,15 @@ bool OpensEnPassant(Position& pos, Square from, Square to, int mover) {
     ownList.MoveBefore(idx, s.promoNext);
     pos.material.weight[own] += phaseWeight[PAWN] - phaseWeight[TypeOf(PROMO_BLACK_CODE[promo])];
   } else if (flags & MOVE_CASTLES) {
-    const CastleRookSquares rook = CastleRook(flags, own);
-    pos.board[rook.from] = pos.board[rook.to];
+    // As in MakeSpecialMove: the squares of king and rook may overlap, so
+    // both are put back on their homes last (the king's by its code: the
+    // straight path has emptied its square when the king had not moved).
+    const CastleRookSquares rook = CastleRookOf(pos, flags, own);
     pos.board[rook.to] = EMPTY;
-    pos.occupancy[own] ^= SquareBit(rook.from) | SquareBit(rook.to);
+    pos.board[rook.from] = MakePiece(ROOK, own);
+    pos.board[from] = MakePiece(KING, own);
+    pos.occupancy[own] = (pos.occupancy[own] & ~(SquareBit(to) | SquareBit(rook.to))) |
+                         SquareBit(from) | SquareBit(rook.from);
     pos.squareEntry[rook.from] = s.castleRookIndex;
     if (s.castleRookIndex != 0) ownList.square[s.castleRookIndex] = rook.from;
   }
@@ -318,8 +322,8 @@ void MakeMove(Position& pos, Move move) {
 
   uint8_t rights = oldRights;
   if (oldRights != 0) {
-    rights &=
-        ~(RIGHTS_LOST_AT[from] | RIGHTS_LOST_AT[to] | KING_RIGHTS[piece] | KING_RIGHTS[captured]);
+    const uint8_t* lostAt = pos.castleSetup.rightsLostAt;
+    rights &= ~(lostAt[from] | lostAt[to] | KING_RIGHTS[piece] | KING_RIGHTS[captured]);
     if (rights != oldRights) {
       key ^= castleKeys[rights] ^ castleKeys[oldRights];
       reversible = 0;

@@ -51,6 +51,10 @@ const char* PositionDifference(const Position& a, const Position& b) {
   for (int slot = 0; slot <= KEY_HISTORY_PLY0 + a.ply && slot < KEY_HISTORY_SLOTS; slot++)
     if (a.keyHistory[slot] != b.keyHistory[slot]) return "keyHistory";
   if (a.valOpn != b.valOpn || a.valEnd != b.valEnd) return "evaluation sums";
+  const CastleSetup &x = a.castleSetup, &y = b.castleSetup;
+  if (x.chess960 != y.chess960 || !SameArray(x.kingHome, y.kingHome) ||
+      !SameArray(x.rookHome, y.rookHome) || !SameArray(x.rightsLostAt, y.rightsLostAt))
+    return "castleSetup";
   return nullptr;
 }
 
@@ -105,4 +109,40 @@ void SetKingIters(Position& pos) {
   for (int c = 0; c < 2; c++) {
     pos.kingIter[c].index = static_cast<uint8_t>(pos.pieceLists[c].Last());
   }
+}
+
+namespace {
+
+constexpr Square STANDARD_KING_HOME[2] = {SQ_E8, SQ_E1};
+constexpr Square STANDARD_ROOK_HOME[CASTLE_RIGHTS] = {SQ_H1, SQ_A1, SQ_H8, SQ_A8};
+
+}  // namespace
+
+void SetCastleHomes(Position& pos, const Square (&kingHome)[2],
+                    const Square (&rookHome)[CASTLE_RIGHTS]) {
+  CastleSetup& c = pos.castleSetup;
+  for (uint8_t& lost : c.rightsLostAt) lost = 0;
+  for (int colour = 0; colour < 2; colour++) {
+    c.kingHome[colour] = kingHome[colour];
+    const uint8_t own = colour == WHITE ? CASTLE_WK | CASTLE_WQ : CASTLE_BK | CASTLE_BQ;
+    c.rightsLostAt[kingHome[colour]] |= own;
+  }
+  for (int r = 0; r < CASTLE_RIGHTS; r++) {
+    c.rookHome[r] = rookHome[r];
+    c.rightsLostAt[rookHome[r]] |= static_cast<uint8_t>(1 << r);
+  }
+}
+
+void SetStandardCastling(Position& pos, bool chess960) {
+  SetCastleHomes(pos, STANDARD_KING_HOME, STANDARD_ROOK_HOME);
+  pos.castleSetup.chess960 = chess960;
+}
+
+bool StandardCastleHomes(const Position& pos) {
+  const CastleSetup& c = pos.castleSetup;
+  for (int colour = 0; colour < 2; colour++)
+    if (c.kingHome[colour] != STANDARD_KING_HOME[colour]) return false;
+  for (int r = 0; r < CASTLE_RIGHTS; r++)
+    if (c.rookHome[r] != STANDARD_ROOK_HOME[r]) return false;
+  return true;
 }

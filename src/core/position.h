@@ -116,6 +116,23 @@ constexpr int PAWN_MAX_NONE = 0;
 constexpr int KEY_HISTORY_PLY0 = 100;
 constexpr int KEY_HISTORY_SLOTS = 204;
 
+// Where castling starts from, fixed for the game at its set-up. In standard
+// chess the kings start on the e-file and the rooks of the rights in the
+// corners; in Chess960 a king anywhere between its two rooks, and each right
+// belongs to the file of its rook. A right stands only while its king and
+// its rook are on these squares.
+struct CastleSetup {
+  // Castling is Chess960's: the rooks may start anywhere, and a castling
+  // move is written as the king taking its own rook.
+  bool chess960;
+  Square kingHome[2];              // by colour
+  Square rookHome[CASTLE_RIGHTS];  // by right index
+  // The rights that go when a move leaves or enters each square: those of
+  // the king's and of the rooks' home squares, whatever moves or is taken
+  // there.
+  uint8_t rightsLostAt[BOARD_CELLS];
+};
+
 // Everything that makes up a position, so that a copy of it is one
 // assignment and a comparison one ==. The engine's game and every search
 // thread each hold their own.
@@ -146,6 +163,7 @@ struct Position {
   // 16 bits.
   int16_t valOpn;
   int16_t valEnd;
+  CastleSetup castleSetup;
   // Scratch of the moves made from each ply, for their take-back; no part
   // of what the position is.
   SavedPawnFiles savedPawnFiles[STATE_RECORDS];
@@ -176,3 +194,17 @@ void IndexSquareEntries(Position& pos);
 void ComputeOccupancy(Position& pos);
 // Points each colour's king entry at the last entry of its list.
 void SetKingIters(Position& pos);
+// The castling set-up of standard chess (kings on e1 and e8, rooks in the
+// corners), written as Chess960 writes it when chess960 is set.
+void SetStandardCastling(Position& pos, bool chess960);
+// A Chess960 set-up: the kings' and the rights' rooks' home squares.
+void SetCastleHomes(Position& pos, const Square (&kingHome)[2],
+                    const Square (&rookHome)[CASTLE_RIGHTS]);
+// Whether the set-up is standard chess's, whichever way it is written.
+bool StandardCastleHomes(const Position& pos);
+
+// The rook of a castling move (flags MOVE_CASTLE_K or MOVE_CASTLE_Q) of
+// colour: its home square and the square castling puts it on.
+inline CastleRookSquares CastleRookOf(const Position& pos, unsigned flags, int colour) {
+  return {pos.castleSetup.rookHome[CastleRightIndex(flags, colour)], CastleRookTo(flags, colour)};
+}

@@ -39,6 +39,7 @@ void InitStartPosition(Position& pos) {
   s.captured = EMPTY;
   s.castling = CASTLE_ALL;
   s.epFile = 0;
+  SetStandardCastling(pos, false);
   pos.wtm = WHITE;
   pos.ply = 0;
   for (int c = 0; c < 2; c++) {

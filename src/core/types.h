@@ -68,7 +68,8 @@ constexpr Square SQ_H8 = MakeSquare(7, 7);
 // ---------------------------------------------------------------------------
 // Move: one 32-bit word.
 //
-//   bits  0..7   destination square
+//   bits  0..7   destination square (of a castling, the king's: g1, c1,
+//                g8 or c8, also where the king stands on it already)
 //   bits  8..15  the mover's index in its colour's piece list (the origin
 //                is not stored: it is that entry's square, so a move only
 //                means something in the position it was generated for)
@@ -77,8 +78,8 @@ constexpr Square SQ_H8 = MakeSquare(7, 7);
 //                             PROMO_BISHOP), bit 3 always 0
 //                  0x10       MOVE_CAPTURE (also on en passant and
 //                             capturing promotions)
-//                  0x20       MOVE_CASTLE_K (the king's move e1g1 / e8g8)
-//                  0x40       MOVE_CASTLE_Q (the king's move e1c1 / e8c8)
+//                  0x20       MOVE_CASTLE_K (the king to g1 / g8)
+//                  0x40       MOVE_CASTLE_Q (the king to c1 / c8)
 //                  0x80       MOVE_EN_PASSANT (always with MOVE_CAPTURE)
 //                A flags byte of 0xFF never occurs in a real move and marks
 //                an empty slot.
@@ -138,14 +139,26 @@ constexpr uint8_t CASTLE_BK = 4;
 constexpr uint8_t CASTLE_BQ = 8;
 constexpr uint8_t CASTLE_ALL = 15;
 
-// Where the rook of a castling move (flags MOVE_CASTLE_K or MOVE_CASTLE_Q)
-// starts and lands, on the mover's first rank.
+// A castling right by index, 0..3: White king-side, White queen-side, Black
+// king-side, Black queen-side; the right's bit is 1 << index.
+constexpr int CASTLE_RIGHTS = 4;
+constexpr int CastleRightIndex(unsigned flags, int colour) {
+  return (colour == WHITE ? 0 : 2) + ((flags & MOVE_CASTLE_Q) ? 1 : 0);
+}
+
+// Where castling puts the king and the rook, whatever squares they start
+// from: the g- and f-files king-side, the c- and d-files queen-side, on the
+// mover's first rank.
+constexpr Square CastleKingTo(unsigned flags, int colour) {
+  const int rank = colour == WHITE ? 0 : 7;
+  return MakeSquare((flags & MOVE_CASTLE_K) ? 6 : 2, rank);
+}
+constexpr Square CastleRookTo(unsigned flags, int colour) {
+  const int rank = colour == WHITE ? 0 : 7;
+  return MakeSquare((flags & MOVE_CASTLE_K) ? 5 : 3, rank);
+}
+
+// The rook of a castling move: where it starts and where it lands.
 struct CastleRookSquares {
   Square from, to;
 };
-constexpr CastleRookSquares CastleRook(unsigned flags, int colour) {
-  const int up = colour == WHITE ? 0 : SQ_A8 - SQ_A1;  // from White's first rank to the mover's
-  return (flags & MOVE_CASTLE_K)
-             ? CastleRookSquares{static_cast<Square>(SQ_H1 + up), static_cast<Square>(SQ_F1 + up)}
-             : CastleRookSquares{static_cast<Square>(SQ_A1 + up), static_cast<Square>(SQ_D1 + up)};
-}

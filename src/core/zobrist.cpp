@@ -66,7 +66,7 @@ void UpdateHashKey(Position& pos, Move move, Square from, bool changed) {
     const int taken = own == WHITE ? to - RANK_STEP : to + RANK_STEP;
     if (s.capturedIndex != 0) k ^= PieceKey(MakePiece(PAWN, 1 - own), taken);
   } else if (flags & (MOVE_CASTLE_K | MOVE_CASTLE_Q)) {
-    const CastleRookSquares squares = CastleRook(flags, own);
+    const CastleRookSquares squares = CastleRookOf(pos, flags, own);
     const PieceCode rook = MakePiece(ROOK, own);
     // A rook beyond the list's capacity is not in the key either.
     if (s.castleRookIndex != 0) k ^= PieceKey(rook, squares.from) ^ PieceKey(rook, squares.to);

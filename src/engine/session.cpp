@@ -49,6 +49,7 @@ void GameSession::SeedStrengthRandom() {
 
 void NewGame(EngineState& engine, Worker& w, Position& pos) {
   InitStartPosition(pos);
+  SetStandardCastling(pos, engine.session.chess960);
   ComputeEvalSums(pos);
   pos.hashKey = CalcHashKey(pos);
   engine.record.Clear();
@@ -77,7 +78,7 @@ bool SetupPosition(EngineState& engine, Position& pos, const char* text) {
   // A GUI that sends a bad text keeps the game it had, not a half-read one.
   PositionSnapshot before;
   SavePosition(pos, before);
-  if (!ReadFen(pos, text)) {
+  if (!ReadFen(pos, text, engine.session.chess960)) {
     RestorePosition(pos, before);
     return false;
   }

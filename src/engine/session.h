@@ -16,13 +16,15 @@ void InitEngineTables();
 
 // Resets the engine to the initial position and clears the game statistics
 // and the engine's own clock bookkeeping. Leaves the clock settings, the
-// limits, force mode, the table and the protocol as they are.
+// limits, force mode, the table and the protocol as they are. When the
+// session plays Chess960, the game is Chess960's position 518.
 void NewGame(EngineState& engine, Worker& w, Position& pos);
 // The "new" of both protocols, once no search runs: force mode and
 // pondering end, the totals of the game that ends are printed (outside
 // UCI), and the game starts again from the initial position.
 void StartNewGame(EngineState& engine);
-// Sets the position from a FEN text; the engine's own clock starts again
+// Sets the position from a FEN text, read as a Chess960 position when the
+// session plays Chess960; the engine's own clock starts again
 // from the base time. On a rejected text returns false and leaves the game
 // as it was.
 bool SetupPosition(EngineState& engine, Position& pos, const char* text);

@@ -1,5 +1,6 @@
 // What the engine keeps of the game being played across its searches: the
-// game's totals and the modes the GUI set (force, pondering). The engine
+// game's totals, the modes the GUI set (force, pondering, Chess960) and the
+// random source of a limited strength. The engine
 // owns one; only the thread that dispatches commands reads and writes it.
 #pragma once
 
@@ -26,4 +27,8 @@ struct GameSession {
   // game, so that a new game does not repeat the last one.
   std::mt19937_64 strengthRandom;
   void SeedStrengthRandom();
+  // The games set up from here on are Chess960 (UCI_Chess960, xboard's
+  // variant fischerandom): their castling set-up and how castling is
+  // written.
+  bool chess960 = false;
 };

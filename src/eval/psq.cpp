@@ -222,8 +222,9 @@ void FastEvalUpdate(Position& pos, Move move) {
     opn -= taken.opn;
     end -= taken.end;
   } else if (flags & (MOVE_CASTLE_K | MOVE_CASTLE_Q)) {
-    // The rook's step along the mover's own first rank.
-    const CastleRookSquares rook = CastleRook(flags, mover);
+    // The rook's step along the mover's own first rank (in Chess960 it may
+    // be no step at all).
+    const CastleRookSquares rook = CastleRookOf(pos, flags, mover);
     const auto& rooks = SUM_SHARE[MakePiece(ROOK, mover)];
     opn += rooks[rook.to].opn - rooks[rook.from].opn;
     end += rooks[rook.to].end - rooks[rook.from].end;

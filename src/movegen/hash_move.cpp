@@ -67,7 +67,10 @@ bool HashMoveValid(Position& pos, Move move, int side) {
   if (!IsLinked(list, index)) return false;
   const int from = list.square[index];
   const PieceCode piece = pos.board[from];
-  if (to == from || piece == EMPTY || ColourOf(piece) != side) return false;
+  // A Chess960 king that stands on its castling destination already
+  // castles without moving.
+  if ((to == from && !(flags & MOVE_CASTLES)) || piece == EMPTY || ColourOf(piece) != side)
+    return false;
   const PieceType type = TypeOf(piece);
   if (type == PAWN) return PawnMoveValid(pos, flags, from, to, side);
 

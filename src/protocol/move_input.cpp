@@ -9,22 +9,51 @@
 #include "movegen/attacks.h"
 #include "movegen/movegen.h"
 
+namespace {
+
+constexpr unsigned MOVE_CASTLES = MOVE_CASTLE_K | MOVE_CASTLE_Q;
+
+// The castling a Chess960 text names in a form the engine does not print:
+// O-O or O-O-O (0-0, 0-0-0), or the king's move to its destination
+// (e1g1), which stands for castling only when no legal move is written
+// so. Flags MOVE_CASTLE_K or MOVE_CASTLE_Q, 0 for no castling.
+unsigned CastlingNamed(Position& pos, const char* text) {
+  if (std::strcmp(text, "O-O") == 0 || std::strcmp(text, "0-0") == 0) return MOVE_CASTLE_K;
+  if (std::strcmp(text, "O-O-O") == 0 || std::strcmp(text, "0-0-0") == 0) return MOVE_CASTLE_Q;
+  const int king = pos.castleSetup.kingHome[pos.wtm];
+  for (const unsigned flags : {MOVE_CASTLE_K, MOVE_CASTLE_Q}) {
+    const int to = CastleKingTo(flags, pos.wtm);
+    if (to != king && CoordinateText(king, to, PROMO_NONE) == text) return flags;
+  }
+  return 0;
+}
+
+bool Legal(Position& pos, Move move, bool inCheck) {
+  MakeMove(pos, move);
+  const bool legal = MoveIsLegal(pos, move, inCheck);
+  UnmakeMove(pos, move);
+  return legal;
+}
+
+}  // namespace
+
 Move FindLegalMove(Position& pos, const char* text) {
   size_t length = std::strlen(text);
-  if (length != 4 && length != 5) return MOVE_NONE;
+  if (length < 3 || length > 5) return MOVE_NONE;
   bool inCheck = SideToMoveInCheck(pos);
   MoveList list;
   const int count = GenerateMoves(pos, list);
-  Move found = MOVE_NONE;
-  for (int i = 0; i < count && found == MOVE_NONE; i++) {
+  for (int i = 0; i < count; i++) {
     char printed[MOVE_TEXT_SIZE];
     MoveToText(pos, list[i], pos.wtm, printed);
-    if (std::strcmp(printed, text) != 0) continue;
-    MakeMove(pos, list[i]);
-    if (MoveIsLegal(pos, list[i], inCheck)) found = list[i];
-    UnmakeMove(pos, list[i]);
+    if (std::strcmp(printed, text) == 0 && Legal(pos, list[i], inCheck)) return list[i];
   }
-  return found;
+  if (!pos.castleSetup.chess960) return MOVE_NONE;
+  const unsigned castling = CastlingNamed(pos, text);
+  for (int i = 0; castling != 0 && i < count; i++)
+    if ((MoveFlags(list[i]) & MOVE_CASTLES) == castling && Legal(pos, list[i], inCheck))
+      return list[i];
+  return MOVE_NONE;
 }
 
 bool ParseMoveText(Engine& engine, Position& pos, const char* text) {

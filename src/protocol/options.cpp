@@ -79,6 +79,12 @@ bool IsWholeNumber(const std::string& text) {
   return i > digits && text.find_first_not_of(" \t", i) == std::string::npos;
 }
 
+// Chess960 from the next position command on: its castling set-up, and
+// castling written as the king taking its own rook.
+void SetChess960(Engine& engine, const std::string& value) {
+  engine.session.chess960 = IsTrue(value);
+}
+
 }  // namespace
 
 void SetSearchThreads(Engine& engine, int n) {
@@ -97,6 +103,7 @@ const UciOption UCI_OPTIONS[] = {
      SetUciElo},
     {"Skill Level", OptionType::SPIN, SKILL_LEVEL_MAX, SKILL_LEVEL_MIN, SKILL_LEVEL_MAX,
      SetSkillLevel},
+    {"UCI_Chess960", OptionType::CHECK, 0, 0, 0, SetChess960},
 };
 const int UCI_OPTION_COUNT = sizeof UCI_OPTIONS / sizeof UCI_OPTIONS[0];
 

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -44,8 +45,8 @@ std::string ShortAlgebraic(const Position& board, Move move) {
   PieceCode mover = board.board[from];
   char letter = PIECE_LETTERS[mover < sizeof PIECE_LETTERS - 1 ? mover : 0];
   bool capture = MoveFlags(move) & MOVE_CAPTURE;
-  if (letter == 'K' && FileOf(from) == 4 && FileOf(to) == 6) return "OO";
-  if (letter == 'K' && FileOf(from) == 4 && FileOf(to) == 2) return "OOO";
+  if (MoveFlags(move) & MOVE_CASTLE_K) return "OO";
+  if (MoveFlags(move) & MOVE_CASTLE_Q) return "OOO";
   std::string text;
   if (letter == 'P') {
     if (capture) text = std::string{static_cast<char>('a' + FileOf(from)), 'x'};
@@ -151,9 +152,10 @@ int PlayLine(Position& board, const PvRow& row, std::string* text, bool coordina
     if (!HashMoveValid(board, move, board.wtm)) break;
     std::string written;
     if (text)
-      written = coordinates ? CoordinateText(board.pieceLists[board.wtm].square[MoveIndex(move)],
-                                             MoveTo(move), MovePromo(move))
-                            : ShortAlgebraic(board, move);
+      written = coordinates
+                    ? MoveTextFrom(board, move, board.pieceLists[board.wtm].square[MoveIndex(move)],
+                                   board.wtm)
+                    : ShortAlgebraic(board, move);
     bool inCheck = SideToMoveInCheck(board);
     MakeMove(board, move);
     if (!MoveIsLegal(board, move, inCheck)) {
@@ -205,7 +207,7 @@ void PrintCurrMove(Output& out, const Worker& w, Move move, unsigned number, uin
   double elapsed = w.shared.time.ElapsedMicros();
   int32_t nps = ClampToInt32(static_cast<double>(nodes * 1000000) / (elapsed + 1.0));
   // Called with the move made: its origin is in the record of ply 1.
-  std::string text = CoordinateText(w.pos.stateStack[1].from, MoveTo(move), MovePromo(move));
+  std::string text = MoveTextFrom(w.pos, move, w.pos.stateStack[1].from, 1 - w.pos.wtm);
   std::ostringstream line;
   line << "info nodes " << nodes << " nps " << nps << " currmove " << text << " currmovenumber "
        << number << " hashfull " << HashFullPermille(w.shared);
@@ -260,8 +262,13 @@ void ProtocolReport::OnResult(const SearchResult& result) {
     out_.WriteLine(::BestMoveLine(root, result.pv));
     return;
   }
+  // Chess960 castling goes to xboard as O-O and O-O-O.
+  const Move move = result.pv.moves[0];
   char best[MOVE_TEXT_SIZE];
-  MoveToText(root, result.pv.moves[0], root.wtm, best);
+  if (root.castleSetup.chess960 && (MoveFlags(move) & (MOVE_CASTLE_K | MOVE_CASTLE_Q)))
+    std::strcpy(best, CastleWord(move));
+  else
+    MoveToText(root, move, root.wtm, best);
   out_.WriteLine(std::string("move ") + best);
   // The console's statistics describe the search just ended.
   if (!shared_.settings.xboard) {

@@ -20,3 +20,7 @@ bool LooksLikeMove(const std::string& text) {
   return IsFileLetter(text[0]) && IsRankDigit(text[1]) && IsFileLetter(text[2]) &&
          IsRankDigit(text[3]);
 }
+
+bool LooksLikeCastling(const std::string& text) {
+  return text == "O-O" || text == "O-O-O" || text == "0-0" || text == "0-0-0";
+}

@@ -12,3 +12,6 @@ constexpr const char* SEPARATORS = " ;,\t\r\n";
 void Tokenize(const std::string& line, std::string& word, std::string& rest);
 // The shape of a coordinate move: a1..h8 twice, any fifth character.
 bool LooksLikeMove(const std::string& text);
+// Castling written as Chess960 under xboard writes it: O-O, O-O-O (or with
+// zeros).
+bool LooksLikeCastling(const std::string& text);

@@ -29,6 +29,7 @@ const std::string FEATURE_LINE =
     std::string("feature myname=\"") + ENGINE_NAME +
     "\" setboard=1 analyze=1 san=0 colors=0 pause=0 usermove=0 "
     "time=1 draw=0 sigterm=0 sigint=0 ping=1 memory=1 smp=1 "
+    "variants=\"normal,fischerandom\" "
     "option=\"Move Overhead -spin 0 0 5000\" "
     "option=\"UCI_LimitStrength -check 0\" "
     "option=\"UCI_Elo -spin " +
@@ -82,7 +83,27 @@ void CmdUndo(Engine& engine, const std::string&) { engine.record.TakeBack(engine
 void CmdRemove(Engine& engine, const std::string&) { engine.record.TakeBack(engine.game, 2); }
 void CmdTest(Engine&, const std::string&) {}
 
-void CmdNew(Engine& engine, const std::string&) { StartNewGame(engine); }
+// xboard names the variant after new, so a new game is a normal one until
+// it does; under UCI, UCI_Chess960 decides.
+void CmdNew(Engine& engine, const std::string&) {
+  if (!engine.settings.uci) engine.session.chess960 = false;
+  StartNewGame(engine);
+}
+
+void CmdVariant(Engine& engine, const std::string& rest) {
+  std::string name, tail;
+  Tokenize(rest, name, tail);
+  if (name != "normal" && name != "fischerandom") {
+    Refuse(engine, "variant" + rest, "unknown variant, only normal and fischerandom are played");
+    return;
+  }
+  engine.session.chess960 = name == "fischerandom";
+  // The next set-up is read as the variant's. The game as it stands, after
+  // new the initial position, is the same in both but for how its
+  // castling is written; one set up with Chess960's rooks elsewhere keeps
+  // its own until then.
+  if (StandardCastleHomes(engine.game)) engine.game.castleSetup.chess960 = engine.session.chess960;
+}
 
 void CmdGo(Engine& engine, const std::string& rest) {
   if (engine.settings.uci) {

@@ -14,7 +14,12 @@ double LevelMinutes(const std::string& base);
 // Sets a conventional clock: mps moves per period (0 = whole game).
 void SetLevel(Engine& engine, int mps, double minutes, double incSeconds);
 
+// new starts a normal game under xboard: a Chess960 one needs its variant
+// named again.
 void CmdNew(Engine& engine, const std::string& rest);
+// "variant normal" or "variant fischerandom" (Chess960), for the games set
+// up from here on; any other variant is refused.
+void CmdVariant(Engine& engine, const std::string& rest);
 void CmdSetboard(Engine& engine, const std::string& rest);
 void CmdQuit(Engine& engine, const std::string& rest);
 void CmdGo(Engine& engine, const std::string& rest);

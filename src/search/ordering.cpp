@@ -180,11 +180,14 @@ class MoveScorer {
     Scored(base_ | MakeMoveWord(to, 0, flags), count_++, to, victim, flags);
   }
 
-  // The move at k of a list that holds it already.
+  // The move at k of a list that holds it already. A Chess960 castling's
+  // destination may hold its own king or rook: it takes nothing.
   void Listed(int k) {
     const Move m = list_[k];
     const int to = MoveTo(m);
-    Scored(m, k, to, OnBoard(to) ? pos_->board[to] : EMPTY, MoveFlags(m));
+    const unsigned flags = MoveFlags(m);
+    const bool castles = (flags & (MOVE_CASTLE_K | MOVE_CASTLE_Q)) != 0;
+    Scored(m, k, to, OnBoard(to) && !castles ? pos_->board[to] : EMPTY, flags);
   }
 
   int Count() const { return count_; }

@@ -115,6 +115,53 @@ TEST_F(FenTest, ReadsCastlingEnPassantAndClockFields) {
   }
 }
 
+// Chess960's castling fields: X-FEN (K and Q the outermost rook on that
+// side of the king, a file letter an inner one) and Shredder-FEN (the
+// rooks' files), read as the rights of those rooks; written back as X-FEN,
+// which is KQkq wherever that names the rook.
+TEST_F(FenTest, Chess960CastlingFields) {
+  struct Case {
+    const char* fen;
+    uint8_t castling;
+    const char* written;  // the castling field written back
+  };
+  const Case cases[] = {
+      {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w HFhf - 2 9", CASTLE_ALL, "KQkq"},
+      {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w KQkq - 2 9", CASTLE_ALL, "KQkq"},
+      {"bqnb1rkr/pp3ppp/3ppn2/2p5/5P2/P2P4/NPP1P1PP/BQ1BNRKR w fHhF - 2 9", CASTLE_ALL, "KQkq"},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1", CASTLE_ALL, "KQkq"},
+      // Two rooks on one side: a file letter names the inner one, K the
+      // outer; the outer one's right is written K whichever way it came.
+      {"4k3/8/8/8/8/8/8/4K1RR w G - 0 1", CASTLE_WK, "G"},
+      {"4k3/8/8/8/8/8/8/4K1RR w K - 0 1", CASTLE_WK, "K"},
+      {"4k3/8/8/8/8/8/8/4K1RR w H - 0 1", CASTLE_WK, "K"},
+      {"rr2k3/8/8/8/8/8/8/4K3 b b - 0 1", CASTLE_BQ, "b"},
+      {"rr2k3/8/8/8/8/8/8/4K3 b q - 0 1", CASTLE_BQ, "q"},
+      // A right without its rook, or with its king off the first rank, is
+      // dropped; a file letter on the king's own file names no rook.
+      {"4k3/8/8/8/8/8/8/R3K3 w KQ - 0 1", CASTLE_WQ, "Q"},
+      {"4k3/8/8/8/8/8/8/R3K3 w H - 0 1", 0, "-"},
+      {"8/8/8/8/8/8/4k3/r3K2r w kq - 0 1", 0, "-"},
+      {"4k3/8/8/8/8/8/8/R3K2R w E - 0 1", 0, "-"},
+  };
+  testEngine.session.chess960 = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
+    EXPECT_TRUE(pos.castleSetup.chess960);
+    EXPECT_EQ(pos.stateStack[0].castling, c.castling);
+    const std::string fen = FenString(pos);
+    const size_t field = fen.find(' ') + 3;
+    EXPECT_EQ(fen.substr(field, fen.find(' ', field) - field), c.written);
+    std::string why;
+    EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
+  }
+  // A standard game reads no file letters.
+  testEngine.session.chess960 = false;
+  EXPECT_FALSE(
+      SetupPosition(testEngine, pos, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1"));
+}
+
 TEST_F(FenTest, BoardFieldOddities) {
   // A digit may run past the h-file; the next character starts the next rank.
   ASSERT_TRUE(SetupPosition(testEngine, pos, "k8K7/8/8/8/8/8/8 w - - 0 1"));

@@ -172,6 +172,45 @@ TEST_F(MakeMoveTest, SingleMovesAndTheirTakeBacks) {
   }
 }
 
+// Chess960 castling: the king to g1 or c1 and the rook to f1 or d1 from
+// wherever they stand, also when one of them does not move or each lands
+// on the other's square; and the rights of the rooks' own home squares.
+TEST_F(MakeMoveTest, Chess960MovesAndTheirTakeBacks) {
+  const char* kingOnG1 = "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R5KR w HAha - 3 1";
+  const char* kingOnC8 = "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R5KR b HAha - 3 1";
+  const char* rookOnG1 = "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1";
+  const char* kingOnB1 = "rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 5 1";
+  const char* rooksStay = "3rkr2/pppppppp/8/8/8/8/PPPPPPPP/3RKR2 w FDfd - 0 1";
+  const MoveCase cases[] = {
+      {kingOnG1, "g1g1", MOVE_CASTLE_K, "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R4RK1", 12, 0, 0},
+      {kingOnG1, "g1c1", MOVE_CASTLE_Q, "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/2KR3R", 12, 0, 0},
+      {kingOnC8, "c8c8", MOVE_CASTLE_Q, "2kr3r/pppppppp/8/8/8/8/PPPPPPPP/R5KR", 3, 0, 0},
+      {kingOnC8, "c8g8", MOVE_CASTLE_K, "r4rk1/pppppppp/8/8/8/8/PPPPPPPP/R5KR", 3, 0, 0},
+      {rookOnG1, "f1g1", MOVE_CASTLE_K, "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3RK1", 12, 0, 0},
+      {rookOnG1, "f1c1", MOVE_CASTLE_Q, "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/2KR2R1", 12, 0, 0},
+      {kingOnB1, "b1c1", MOVE_CASTLE_Q, "rk5r/pppppppp/8/8/8/8/PPPPPPPP/2KR3R", 12, 0, 0},
+      {kingOnB1, "b1g1", MOVE_CASTLE_K, "rk5r/pppppppp/8/8/8/8/PPPPPPPP/R4RK1", 12, 0, 0},
+      {rooksStay, "e1g1", MOVE_CASTLE_K, "3rkr2/pppppppp/8/8/8/8/PPPPPPPP/3R1RK1", 12, 0, 0},
+      {rooksStay, "e1c1", MOVE_CASTLE_Q, "3rkr2/pppppppp/8/8/8/8/PPPPPPPP/2KR1R2", 12, 0, 0},
+      // A rook leaving its home, or taken there, ends its right; a piece
+      // leaving a corner that is no rook's home ends none.
+      {kingOnB1, "h1g1", 0, "rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK4R1", 14, 0, 0},
+      {"rk5r/8/8/8/8/8/1b6/RK5R b HAha - 0 1", "b2a1", CAP, "rk5r/8/8/8/8/8/8/bK5R", 13, 0, 0},
+      {"1r2k1r1/8/8/8/8/8/8/1R2K1RN w GBgb - 5 1", "h1g3", 0, "1r2k1r1/8/8/8/8/6N1/8/1R2K1R1", 15,
+       0, 6},
+  };
+  testEngine.session.chess960 = true;
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(std::string(c.fen) + " " + c.move);
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
+    Play(c.move, c.flags);
+    EXPECT_EQ(Placement(pos), c.placement);
+    EXPECT_EQ(pos.stateStack[pos.ply].castling, c.castling);
+    EXPECT_EQ(pos.reversibleMoves, c.reversible);
+    TakeBackAll();
+  }
+}
+
 TEST_F(MakeMoveTest, KeyAfterE2E4) {
   Play("e2e4", 0);
   EXPECT_EQ(pos.hashKey, 0x11c219a6d6579b65ULL);

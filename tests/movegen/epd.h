@@ -1,5 +1,5 @@
-// The perft suite: positions with their published leaf counts, one line
-// each ("FEN ;D1 20 ;D2 400 ..."), a "#" line naming the next position.
+// The perft suites: positions with their leaf counts, one line each
+// ("FEN ;D1 20 ;D2 400 ..."), a "#" line naming the next position.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +41,14 @@ inline std::vector<PerftCase> ReadPerftSuite(const char* path) {
   return suite;
 }
 
-// The suite shipped with the tests (path set by the build).
+// The suites shipped with the tests (paths set by the build): standard
+// chess, and Chess960 positions read in Chess960's castling set-up.
 inline const std::vector<PerftCase>& PerftSuite() {
   static const std::vector<PerftCase> suite = ReadPerftSuite(VORPEL_PERFT_EPD);
+  return suite;
+}
+inline const std::vector<PerftCase>& Chess960PerftSuite() {
+  static const std::vector<PerftCase> suite = ReadPerftSuite(VORPEL_PERFT960_EPD);
   return suite;
 }
 

@@ -24,19 +24,30 @@ class HashMoveTest : public EngineTest {
 // list, any flags but the unused bit 3) is accepted exactly when the
 // generator gives it, whatever its score byte.
 TEST_F(HashMoveTest, AcceptsExactlyTheGeneratedMoves) {
-  const char* fens[] = {
-      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
-      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 b kq - 0 1",
-      "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",
-      "r3k2r/8/8/8/8/5q2/8/R3K2R w KQkq - 0 1",
+  struct Case {
+    const char* fen;
+    bool chess960;
+  };
+  const Case cases[] = {
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", false},
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1", false},
+      {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 b kq - 0 1", false},
+      {"rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3", false},
+      {"r3k2r/8/8/8/8/5q2/8/R3K2R w KQkq - 0 1", false},
+      // Chess960 castlings of a king that does not move, or goes to its
+      // rook's square.
+      {"r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R5KR w HAha - 0 1", true},
+      {"r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R5KR b HAha - 0 1", true},
+      {"1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1", true},
   };
   const int offBoard[] = {0x08, 0x7F, 0x88, 0xFF};
   std::vector<int> targets(std::begin(offBoard), std::end(offBoard));
   for (int sq = 0; sq < 0x78; sq++)
     if (OnBoard(sq)) targets.push_back(sq);
   constexpr unsigned FLAG_BIT_3 = 0x08;
-  for (const char* fen : fens) {
+  for (const Case& c : cases) {
+    const char* fen = c.fen;
+    testEngine.session.chess960 = c.chess960;
     SetFen(testEngine, pos, fen);
     MoveList list;
     int count = GenerateMoves(pos, list);

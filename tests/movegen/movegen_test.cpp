@@ -148,10 +148,57 @@ TEST_F(MovegenTest, CastlingOnlyWhenFullyLegal) {
       // Two white kings: kingIter names the one on e8, which cannot castle.
       {"4K3/8/8/8/8/8/8/R3K2R w KQ - 0 1", ""},
   };
+  // Chess960's rules give the same castlings where the kings and rooks
+  // stand as in standard chess.
+  for (const bool chess960 : {false, true}) {
+    testEngine.session.chess960 = chess960;
+    for (const Case& c : cases) {
+      SetFen(testEngine, pos, c.fen);
+      EXPECT_EQ(Castles(), c.castles) << c.fen << (chess960 ? " (Chess960)" : "");
+      // Castling moves open the full list.
+      std::string all = All();
+      EXPECT_EQ(all.substr(0, std::string(c.castles).size()), c.castles) << c.fen;
+    }
+  }
+}
+
+// Chess960, each castling written as the king's move to its destination:
+// every square either piece crosses or lands on empty but for the two, no
+// square of the king's way attacked, and the rook's home no shield of the
+// king's destination.
+TEST_F(MovegenTest, Chess960CastlingOnlyWhenFullyLegal) {
+  struct Case {
+    const char* fen;
+    const char* castles;
+  };
+  const Case cases[] = {
+      // The king on its destination already, or on the rook's; a king on b1
+      // moving right to castle queen-side; rooks on their destinations.
+      {"r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R5KR w HAha - 0 1", "g1g1 g1c1"},
+      {"r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R5KR b HAha - 0 1", "c8g8 c8c8"},
+      {"1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1", "f1g1 f1c1"},
+      {"rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1", "b1g1 b1c1"},
+      {"3rkr2/pppppppp/8/8/8/8/PPPPPPPP/3RKR2 w FDfd - 0 1", "e1g1 e1c1"},
+      // The rook's way blocked, the king's free.
+      {"4k3/8/8/8/8/8/8/RN3K2 w A - 0 1", ""},
+      // The king's destination attacked; the king in check; a square only
+      // the rook crosses attacked.
+      {"rk4r1/8/8/8/8/8/8/RK5R w HA - 0 1", "b1c1"},
+      {"1r2k3/8/8/8/8/8/8/RK5R w HA - 0 1", ""},
+      {"1r2k3/8/8/8/8/8/8/R5KR w HA - 0 1", "g1g1 g1c1"},
+      // The b1 rook shields c1 from a queen or rook on a1, not from a knight.
+      {"4k3/8/8/8/8/8/8/qR1K4 w B - 0 1", ""},
+      {"4k3/8/8/8/8/8/8/rR2K3 w B - 0 1", ""},
+      {"4k3/8/8/8/8/8/8/nR1K4 w B - 0 1", "d1c1"},
+      {"4k3/8/8/8/8/8/8/1R1K4 w B - 0 1", "d1c1"},
+      // An inner rook named by its file: the outer one is in the way.
+      {"4k3/8/8/8/8/8/8/4K1RR w G - 0 1", "e1g1"},
+      {"4k3/8/8/8/8/8/8/4KR1R w H - 0 1", ""},
+  };
+  testEngine.session.chess960 = true;
   for (const Case& c : cases) {
     SetFen(testEngine, pos, c.fen);
     EXPECT_EQ(Castles(), c.castles) << c.fen;
-    // Castling moves open the full list.
     std::string all = All();
     EXPECT_EQ(all.substr(0, std::string(c.castles).size()), c.castles) << c.fen;
   }

@@ -59,6 +59,34 @@ TEST_P(PerftSuiteTest, CountsMatchAndThePositionIsLeftAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Suite, PerftSuiteTest, ::testing::Range<size_t>(0, PerftSuite().size()));
 
+TEST(Chess960PerftSuite, IsReadWithItsCounts) {
+  ASSERT_GE(Chess960PerftSuite().size(), 20u);
+  for (const PerftCase& c : Chess960PerftSuite()) EXPECT_GE(c.counts.size(), 4u) << c.fen;
+}
+
+// The Chess960 positions in a session that plays Chess960: every castling
+// of standard chess's and the ones it never shows, the rights a capture on
+// a rook's home square ends, and every move taken back to the position as
+// it was, the castle set-up included.
+class Chess960PerftTest : public EngineTestWithParam<size_t> {};
+
+TEST_P(Chess960PerftTest, CountsMatchAndThePositionIsLeftAsItWas) {
+  const PerftCase& c = Chess960PerftSuite()[GetParam()];
+  testEngine.session.chess960 = true;
+  NewGame(testEngine, w, pos);
+  SetFen(testEngine, pos, c.fen);
+  ASSERT_TRUE(pos.castleSetup.chess960);
+  PositionSnapshot before;
+  SaveBeforePerft(pos, before);
+  for (size_t depth = 1; depth <= c.counts.size() && c.counts[depth - 1] <= LEAF_BUDGET; depth++)
+    EXPECT_EQ(Count(w, static_cast<int>(depth)), c.counts[depth - 1])
+        << c.name << " depth " << depth;
+  EXPECT_EQ(DifferenceText(pos, before), "") << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Suite, Chess960PerftTest,
+                         ::testing::Range<size_t>(0, Chess960PerftSuite().size()));
+
 class PerftTest : public EngineTest {
  protected:
   void SetUp() override { NewGame(testEngine, w, pos); }

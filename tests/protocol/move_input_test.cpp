@@ -85,6 +85,63 @@ TEST_F(ParseMoveTextTest, AcceptsExactlyWhatThePrinterWrites) {
   }
 }
 
+// A Chess960 game takes castling as the engine writes it (the king takes
+// its own rook), as xboard writes it (O-O, O-O-O), and as the king's move
+// to its destination where no other move is written so; a standard game
+// takes only the king's two-square move.
+TEST_F(ParseMoveTextTest, Chess960CastlingInEachForm) {
+  struct Case {
+    bool chess960;
+    const char* fen;
+    const char* text;
+    const char* after;  // board and side after the move, nullptr: rejected
+  };
+  const char* kingOnG1 = "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R5KR w HAha - 0 1";
+  const char* rookOnG1 = "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1";
+  const char* kingOnB1 = "rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1";
+  const char* corners = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1";
+  const char* gOnly = "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R5KR b HAha - 0 1";
+  const Case cases[] = {
+      {true, kingOnG1, "g1h1", "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 b"},
+      {true, kingOnG1, "O-O", "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 b"},
+      {true, kingOnG1, "0-0", "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R4RK1 b"},
+      {true, kingOnG1, "g1a1", "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/2KR3R b"},
+      {true, kingOnG1, "O-O-O", "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/2KR3R b"},
+      {true, kingOnG1, "g1c1", "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/2KR3R b"},
+      {true, kingOnG1, "g1g1", nullptr},
+      {true, kingOnG1, "o-o", nullptr},
+      {true, gOnly, "c8c8", nullptr},
+      {true, gOnly, "c8a8", "2kr3r/pppppppp/8/8/8/8/PPPPPPPP/R5KR w"},
+      {true, rookOnG1, "f1g1", "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3RK1 b"},
+      // b1c1 is the king's step; castling queen-side is b1a1 or O-O-O.
+      {true, kingOnB1, "b1c1", "rk5r/pppppppp/8/8/8/8/PPPPPPPP/R1K4R b"},
+      {true, kingOnB1, "b1a1", "rk5r/pppppppp/8/8/8/8/PPPPPPPP/2KR3R b"},
+      {true, kingOnB1, "O-O-O", "rk5r/pppppppp/8/8/8/8/PPPPPPPP/2KR3R b"},
+      {true, corners, "e1h1", "r3k2r/8/8/8/8/8/8/R4RK1 b"},
+      {true, corners, "e1g1", "r3k2r/8/8/8/8/8/8/R4RK1 b"},
+      {true, "4k3/8/8/8/8/8/8/RN3K2 w A - 0 1", "O-O-O", nullptr},
+      {false, corners, "O-O", nullptr},
+      {false, corners, "e1h1", nullptr},
+      {false, corners, "e1g1", "r3k2r/8/8/8/8/8/8/R4RK1 b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.fen) + " " + c.text + (c.chess960 ? " (Chess960)" : ""));
+    testEngine.session.chess960 = c.chess960;
+    NewGame(testEngine, w, pos);
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
+    const std::string fenBefore = FenString(pos);
+    const bool played = ParseMoveText(testEngine, pos, c.text);
+    EXPECT_EQ(played, c.after != nullptr);
+    if (played) {
+      EXPECT_EQ(BoardAndSide(pos), c.after);
+      std::string why;
+      EXPECT_TRUE(PositionIsConsistent(pos, &why)) << why;
+    } else {
+      EXPECT_EQ(FenString(pos), fenBefore);
+    }
+  }
+}
+
 TEST_F(ParseMoveTextTest, GameMovesShiftTheHistoryDown) {
   NewGame(testEngine, w, pos);
   const char* moves[] = {"g1f3", "g8f6", "f3g1", "f6g8", "b1c3", "b8c6"};
@@ -121,6 +178,39 @@ TEST_F(MoveToTextTest, WritesPromotionsInLowercase) {
   EXPECT_STREQ(text, "d7d8n");
   MoveToText(pos, MakeMoveWord(MakeSquare(3, 6), pawn, 0), WHITE, text);
   EXPECT_STREQ(text, "d7d7");
+}
+
+// Castling is the king's two-square move in standard chess and the king
+// taking its own rook in Chess960, whose xboard form is O-O and O-O-O.
+TEST_F(MoveToTextTest, WritesCastlingAsTheGameDoes) {
+  struct Case {
+    bool chess960;
+    const char* fen;
+    const char* kingSide;
+    const char* queenSide;
+  };
+  const Case cases[] = {
+      {false, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1g1", "e1c1"},
+      {true, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "e1h1", "e1a1"},
+      {true, "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R5KR b HAha - 0 1", "c8h8", "c8a8"},
+      {true, "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1", "f1g1", "f1b1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    testEngine.session.chess960 = c.chess960;
+    NewGame(testEngine, w, pos);
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
+    const int king = pos.kingIter[pos.wtm].index;
+    char text[MOVE_TEXT_SIZE];
+    const Move kingSide = MakeMoveWord(CastleKingTo(MOVE_CASTLE_K, pos.wtm), king, MOVE_CASTLE_K);
+    const Move queenSide = MakeMoveWord(CastleKingTo(MOVE_CASTLE_Q, pos.wtm), king, MOVE_CASTLE_Q);
+    MoveToText(pos, kingSide, pos.wtm, text);
+    EXPECT_STREQ(text, c.kingSide);
+    MoveToText(pos, queenSide, pos.wtm, text);
+    EXPECT_STREQ(text, c.queenSide);
+    EXPECT_STREQ(CastleWord(kingSide), "O-O");
+    EXPECT_STREQ(CastleWord(queenSide), "O-O-O");
+  }
 }
 
 }  // namespace

@@ -176,4 +176,56 @@ TEST_F(PrintThinkingLineTest, ColumnsAndUciForm) {
   w.nodes = 0;
 }
 
+// Chess960 castling in what a search prints: the king taking its own rook
+// in UCI lines, bestmove, ponder and currmove, OO and OOO in thinking
+// lines, as in standard chess, whose castling stays the king's two-square
+// move.
+TEST_F(PvTextTest, Chess960CastlingInLinesBestmoveAndCurrmove) {
+  struct Case {
+    bool chess960;
+    const char* fen;
+    const char* white;  // the king's move to its castling square
+    unsigned whiteFlags;
+    const char* black;
+    unsigned blackFlags;
+    const char* coordinates;
+    const char* algebraic;
+  };
+  const Case cases[] = {
+      {true, "rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1", "b1c1", MOVE_CASTLE_Q, "b8g8",
+       MOVE_CASTLE_K, "b1a1 b8h8 ", "OOO OO "},
+      {true, "r1k4r/pppppppp/8/8/8/8/PPPPPPPP/R5KR w HAha - 0 1", "g1g1", MOVE_CASTLE_K, "c8c8",
+       MOVE_CASTLE_Q, "g1h1 c8a8 ", "OO OOO "},
+      {false, "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1", "e1g1", MOVE_CASTLE_K, "e8c8",
+       MOVE_CASTLE_Q, "e1g1 e8c8 ", "OO OOO "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fen);
+    testEngine.session.chess960 = c.chess960;
+    NewGame(testEngine, w, pos);
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
+    const Move first = MoveOf(pos, c.white, c.whiteFlags);
+    MakeMove(pos, first);
+    const Move reply = MoveOf(pos, c.black, c.blackFlags);
+    UnmakeMove(pos, first);
+    w.pvTable[0].length = 2;
+    w.pvTable[0].moves[0] = first;
+    w.pvTable[0].moves[1] = reply;
+    EXPECT_EQ(PvText(pos, w.pvTable[0], true), c.coordinates);
+    EXPECT_EQ(PvText(pos, w.pvTable[0], false), c.algebraic);
+    const std::string words(c.coordinates);
+    EXPECT_EQ(BestMoveLine(pos, w.pvTable[0]),
+              "bestmove " + words.substr(0, 4) + " ponder " + words.substr(5, 4));
+    // currmove is printed with the root move made.
+    MakeMove(pos, first);
+    testing::internal::CaptureStdout();
+    PrintCurrMove(testEngine.out, w, first, 1, 100);
+    const std::string line = testing::internal::GetCapturedStdout();
+    UnmakeMove(pos, first);
+    EXPECT_NE(line.find(" currmove " + words.substr(0, 4) + " currmovenumber 1 "),
+              std::string::npos)
+        << line;
+  }
+}
+
 }  // namespace
