@@ -441,11 +441,11 @@ TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
     // twice, a few far beyond, where their entries outlive the searches
     // after them and would come back if a stamp were reused too early.
     const size_t extra = static_cast<size_t>(search);
-    const size_t count = search == SEARCHES - 1                     ? LAST
-                         : search % 10 == 1                          ? LARGE
-                         : search % 7 == 0                          ? 2 * MEDIUM + extra
-                         : search % 3 == 0                          ? MEDIUM + extra
-                                                                    : SMALL + extra;
+    const size_t count = search == SEARCHES - 1 ? LAST
+                         : search % 10 == 1     ? LARGE
+                         : search % 7 == 0      ? 2 * MEDIUM + extra
+                         : search % 3 == 0      ? MEDIUM + extra
+                                                : SMALL + extra;
     std::vector<uint64_t> keys;
     for (size_t i = 0; i < count; i++) {
       pos.hashKey = next();
