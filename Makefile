@@ -162,10 +162,9 @@ BINDIR ?= $(PREFIX)/bin
 MANDIR ?= $(PREFIX)/share/man
 DOCDIR ?= $(PREFIX)/share/doc/vorpel
 ENGINE_FILE_DIR ?= $(PREFIX)/share/games/plugins/xboard
-# The man page's date: the top entry of the package's changelog, or
-# SOURCE_DATE_EPOCH where it is set, so that it is the same at every build.
-MAN_DATE := $(shell if [ -n "$$SOURCE_DATE_EPOCH" ]; then date -u -d "@$$SOURCE_DATE_EPOCH" +%Y-%m-%d; \
-              else date -u -d "$$(sed -n 's/^ -- .*>  //p' doc/changelog | head -n 1)" +%Y-%m-%d; fi)
+# The man page is dated as the version is: the top entry of the package's
+# changelog, the same at every build.
+MAN_DATE := $(shell date -u -d "$$(sed -n 's/^ -- .*>  //p' doc/changelog | head -n 1)" +%Y-%m-%d)
 # xboard takes an engine file only under its header for format 0.0, word for
 # word; the header's middle word is written by its letters' codes.
 ENGINE_FILE_HEADER := plugin $(shell printf '\163\160\145\143') 0.0
