@@ -66,9 +66,14 @@ void PrepareSearchRootMoves(Worker& w, bool inCheck) {
 // The root's line as it stands, with the score that made it.
 // An xboard ponder search thinks in silence: its lines would read as
 // thinking on the GUI's move.
+// With helpers, the table's mate scores come from other threads' searches
+// as often as from this one's, and the line is completed from the table
+// (the move played and the ponder move stay).
 void ReportLine(Worker& w, int16_t score) {
-  if (w.listener && w.multiPv == 1 && !(w.shared.control.ponderOn && !w.shared.settings.uci))
+  if (w.listener && w.multiPv == 1 && !(w.shared.control.ponderOn && !w.shared.settings.uci)) {
+    if (!w.helpers.empty()) CompleteMateLine(w, w.pvTable[0], score);
     w.listener->OnThinkingLine({w.pos, w.pvTable[0], score, w.iterDepth, TotalNodes(w), 0});
+  }
 }
 
 // One iteration of a search that shows several lines: each line is the
@@ -95,6 +100,11 @@ int16_t MultiPvIteration(Worker& w, unsigned depth) {
   }
   w.pvIndex = 0;
   w.rootIndex = firstRootIndex;
+  // The lines after the first meet the table's entries of the lines above
+  // them, whose mate scores end them early; the first line does so only
+  // with helpers. Those lines are completed from the table.
+  for (unsigned i = w.helpers.empty() ? 1 : 0; i < done; i++)
+    CompleteMateLine(w, w.lines[i].pv, w.lines[i].score);
   // Each line's move stands at its place in the root list; sorting keeps
   // the two in step.
   std::stable_sort(
