@@ -65,10 +65,10 @@ void PrepareSearchRootMoves(Worker& w, bool inCheck) {
 
 // The root's line as it stands, with the score that made it.
 // An xboard ponder search thinks in silence: its lines would read as
-// thinking on the GUI's move.
-// With helpers, the table's mate scores come from other threads' searches
-// as often as from this one's, and the line is completed from the table
-// (the move played and the ponder move stay).
+// thinking on the GUI's move. With helpers, a mate score taken from the
+// table, where the helpers store theirs, ends the line early; it is then
+// completed from the table (its moves so far, the move played and the
+// ponder move among them, stay).
 void ReportLine(Worker& w, int16_t score) {
   if (w.listener && w.multiPv == 1 && !(w.shared.control.ponderOn && !w.shared.settings.uci)) {
     if (!w.helpers.empty()) CompleteMateLine(w, w.pvTable[0], score);
