@@ -48,8 +48,14 @@ COMPILER_ID := $(shell $(CXX) --version 2>/dev/null)
 ifneq ($(findstring clang,$(COMPILER_ID)),)
   COMPILER := clang
   LTO := -flto=thin
-  LLVM_PROFDATA ?= $(firstword $(foreach tool,llvm-profdata llvm-profdata-16 llvm-profdata-15 \
-                     llvm-profdata-14,$(shell command -v $(tool) 2>/dev/null)))
+  # The profile tool of the compiler's own version first: another version's
+  # may not read the counts.
+  CLANG_MAJOR := $(firstword $(subst ., ,$(shell $(CXX) -dumpversion 2>/dev/null)))
+  ifndef LLVM_PROFDATA
+    LLVM_PROFDATA := $(firstword $(foreach tool,llvm-profdata-$(CLANG_MAJOR) llvm-profdata \
+                       llvm-profdata-17 llvm-profdata-16 llvm-profdata-15 llvm-profdata-14, \
+                       $(shell command -v $(tool) 2>/dev/null)))
+  endif
   ifeq ($(LLVM_PROFDATA),)
     PGO := no
   endif
