@@ -90,7 +90,11 @@ space := $(empty) $(empty)
 ifeq ($(COMPILER),gcc)
   PROFILE_GEN := -fprofile-generate -fprofile-update=single \
                  '-fprofile-exclude-files=$(subst $(space),;,$(PROFILE_SKIPPED))'
-  PROFILE_USE := -fprofile-use -fprofile-partial-training -Wno-missing-profile
+  # gcc also records the order in which the functions first ran, which the
+  # threads' start makes differ from run to run; it would only place the
+  # functions in the program by that order.
+  PROFILE_USE := -fprofile-use -fprofile-partial-training -Wno-missing-profile \
+                 -fno-profile-reorder-functions
 else
   PROFILE_GEN := -fprofile-generate=$(CURDIR)/$(OBJ)/counts -fprofile-list=$(OBJ)/profile.list
   PROFILE_USE := -fprofile-use=$(CURDIR)/$(OBJ)/bench.profdata -Wno-profile-instr-unprofiled \

@@ -97,8 +97,11 @@ if(pgo_compiler STREQUAL "clang")
 else()
   set(pgo_merge "")
   # A function the bench never reaches has no counts: that is no fault.
+  # The order in which the functions first ran, which gcc also records and
+  # which the threads' start makes differ from run to run, would only place
+  # the functions in the program by that order: not taken.
   set(pgo_use -fprofile-use=${pgo_counts} -fprofile-prefix-path=${CMAKE_BINARY_DIR}
-              -fprofile-partial-training -Wno-missing-profile)
+              -fprofile-partial-training -Wno-missing-profile -fno-profile-reorder-functions)
 endif()
 
 add_custom_command(OUTPUT ${pgo_stamp}
