@@ -3,7 +3,7 @@
 #
 #   make -j EXE=NAME [CXX=g++|clang++]   the Release engine, as ./NAME
 #                                        (NAME.exe on Windows)
-#   make install PREFIX=~/.local         the engine, its man page and the
+#   make install PREFIX=$HOME/.local     the engine, its man page and the
 #                                        GUI entries under PREFIX
 #   make clean
 #
@@ -15,7 +15,7 @@
 # compiler other than g++ and clang++ gets no profile. NATIVE=yes builds for
 # this machine's processor alone. The objects stay in build/make.
 #
-# Needs GNU make 4 or later and a C++17 compiler; nothing else.
+# Needs GNU make 4.2 or later and a C++17 compiler; nothing else.
 
 EXE ?= vorpel
 PGO ?= yes
@@ -44,6 +44,8 @@ SOURCES := $(sort $(wildcard src/*/*.cpp))
 HEADERS := $(wildcard src/*/*.h)
 OBJECTS := $(SOURCES:src/%.cpp=$(OBJ)/%.o)
 
+# Whether this build trains a profile: PGO, unless the compiler cannot.
+PROFILE := $(PGO)
 COMPILER_ID := $(shell $(CXX) --version 2>/dev/null)
 ifneq ($(findstring clang,$(COMPILER_ID)),)
   COMPILER := clang
@@ -57,7 +59,7 @@ ifneq ($(findstring clang,$(COMPILER_ID)),)
                        $(shell command -v $(tool) 2>/dev/null)))
   endif
   ifeq ($(LLVM_PROFDATA),)
-    PGO := no
+    PROFILE := no
   endif
 else ifneq ($(or $(findstring g++,$(COMPILER_ID)),$(findstring GCC,$(COMPILER_ID))),)
   COMPILER := gcc
@@ -65,7 +67,7 @@ else ifneq ($(or $(findstring g++,$(COMPILER_ID)),$(findstring GCC,$(COMPILER_ID
 else
   COMPILER := other
   LTO :=
-  PGO := no
+  PROFILE := no
 endif
 
 # As the CMake Release build: every function on a 64-byte line, so that
@@ -113,14 +115,23 @@ endif
 
 .PHONY: all build clean install
 
+# The compiler and flags each step was last made with: a change (another
+# compiler, PGO=no, NATIVE=yes) makes the objects again, not only a source's.
+FLAGS_FILE := build/make-flags$(if $(PHASE),-$(PHASE))
+FLAGS_LINE := $(CXX) $(CXXFLAGS_ALL) $(PHASE_FLAGS) $(LDFLAGS_ALL) $(PROFILE)
+ifneq ($(file <$(FLAGS_FILE)),$(FLAGS_LINE))
+  $(shell mkdir -p build)
+  $(file >$(FLAGS_FILE),$(FLAGS_LINE))
+endif
+
 TRAINEE := $(OBJ)/trainee$(EXE_SUFFIX)
 
-ifeq ($(PGO)$(PHASE),yes)
+ifeq ($(PROFILE)$(PHASE),yes)
 all: $(TARGET)
 
 # The three steps run one after the other, each as a make of its own that
 # shares this one's jobs.
-$(TARGET): $(SOURCES) $(HEADERS) Makefile CMakeLists.txt
+$(TARGET): $(SOURCES) $(HEADERS) Makefile CMakeLists.txt $(FLAGS_FILE)
 	@echo "make: building the instrumented engine ($(COMPILER))"
 	@rm -rf $(OBJ)
 	@$(MAKE) --no-print-directory PHASE=gen BUILT=$(TRAINEE) build
@@ -139,11 +150,11 @@ all: build
 BUILT ?= $(TARGET)
 build: $(BUILT)
 
-$(BUILT): $(OBJECTS)
+$(BUILT): $(OBJECTS) $(FLAGS_FILE)
 	+$(CXX) $(CXXFLAGS_ALL) $(PHASE_FLAGS) $(OBJECTS) -o $@ $(LDFLAGS_ALL)
 endif
 
-$(OBJ)/%.o: src/%.cpp $(HEADERS) $(OBJ)/version.h $(OBJ)/profile.list
+$(OBJ)/%.o: src/%.cpp $(HEADERS) $(OBJ)/version.h $(OBJ)/profile.list $(FLAGS_FILE)
 	@mkdir -p $(@D)
 	$(CXX) $(CXXFLAGS_ALL) $(PHASE_FLAGS) -c $< -o $@
 
@@ -160,7 +171,7 @@ $(OBJ)/profile.list: Makefile
 	$(foreach source,$(PROFILE_SKIPPED),$(file >>$@,!src:*$(source)))
 
 clean:
-	rm -rf $(OBJ) $(TARGET)
+	rm -rf $(OBJ) build/make-flags* $(TARGET)
 
 # --- install --------------------------------------------------------------
 # What a player who builds from source needs, under PREFIX: the program in
