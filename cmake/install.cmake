@@ -14,6 +14,21 @@ set(VORPEL_INSTALL_BINDIR ${vorpel_bindir_default} CACHE STRING
     "Where cmake --install puts the program, below the prefix (games, or bin)")
 install(TARGETS vorpel RUNTIME DESTINATION ${VORPEL_INSTALL_BINDIR})
 if(NOT WIN32)
+  # The man page is dated as the version is: the top entry of the package's
+  # changelog ("Sun, 03 Jan 2027 ..." is 2027-01-03), the same at every build.
+  file(STRINGS doc/changelog signoff REGEX "^ -- .*>  " LIMIT_COUNT 1)
+  if(NOT signoff MATCHES ">  [A-Z][a-z][a-z], ([0-9][0-9]) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "doc/changelog: no date in the top entry's last line")
+  endif()
+  set(day ${CMAKE_MATCH_1})
+  set(year ${CMAKE_MATCH_3})
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND months ${CMAKE_MATCH_2} month)
+  math(EXPR month "${month} + 1")
+  if(month LESS 10)
+    set(month 0${month})
+  endif()
+  set(MAN_DATE ${year}-${month}-${day})
   configure_file(doc/vorpel.6.in vorpel.6 @ONLY)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/vorpel.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   # xboard takes a file in its engine folder for an engine's entry only when
@@ -50,10 +65,16 @@ It has no opening book, no endgame tablebases and no Chess960.\n\
 The package installs an engine file so that xboard lists Vorpel among\n\
 its engines, and an entry to add to GNOME Chess's engines.conf.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The GUIs the package adds an engine to, as Debian's other engines name
+# theirs.
+set(CPACK_DEBIAN_PACKAGE_ENHANCES "gnome-chess, pychess, xboard")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb-tree.cmake)
+# The package's README is written for players (the source's README.md is
+# the developers').
+set(CPACK_VORPEL_PACKAGE_README ${CMAKE_CURRENT_SOURCE_DIR}/doc/README.package)
 include(CPack)

@@ -20,5 +20,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # One file to copy: the C++ runtime, libgcc and winpthread linked in, so no
-# DLL has to sit beside vorpel.exe.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# DLL has to sit beside vorpel.exe. No time stamp in the exe's header, so
+# that a rebuild of the same source gives the same file.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")

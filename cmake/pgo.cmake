@@ -27,11 +27,25 @@ if(VORPEL_PGO_GENERATE)
   # The training build: instrumented; gcc names each object's counts by
   # its path below the build directory, so that the engine proper, built
   # elsewhere, finds them under the same names.
+  #
+  # The controller's threads and the helper pool's wait for one another for
+  # a moment, as long as the machine takes: their counts differ from run to
+  # run, and would make one build's program differ from the next. Their
+  # sources are trained on nothing.
+  set(pgo_skipped src/engine/controller.cpp src/search/helper_pool.cpp)
   if(pgo_compiler STREQUAL "gcc")
+    string(REPLACE ";" "\\;" pgo_skipped_regex "${pgo_skipped}")
     set(pgo_flags -fprofile-generate=${VORPEL_PGO_GENERATE}
                   -fprofile-prefix-path=${CMAKE_BINARY_DIR} -fprofile-update=single)
+    add_compile_options("-fprofile-exclude-files=${pgo_skipped_regex}")
   else()
+    set(pgo_list "src:*\n")
+    foreach(source ${pgo_skipped})
+      string(APPEND pgo_list "!src:*${source}\n")
+    endforeach()
+    file(WRITE ${CMAKE_BINARY_DIR}/profile.list "${pgo_list}")
     set(pgo_flags -fprofile-generate=${VORPEL_PGO_GENERATE})
+    add_compile_options(-fprofile-list=${CMAKE_BINARY_DIR}/profile.list)
   endif()
   add_compile_options(${pgo_flags})
   add_link_options(${pgo_flags})
@@ -83,8 +97,11 @@ if(pgo_compiler STREQUAL "clang")
 else()
   set(pgo_merge "")
   # A function the bench never reaches has no counts: that is no fault.
+  # The order in which the functions first ran, which gcc also records and
+  # which the threads' start makes differ from run to run, would only place
+  # the functions in the program by that order: not taken.
   set(pgo_use -fprofile-use=${pgo_counts} -fprofile-prefix-path=${CMAKE_BINARY_DIR}
-              -fprofile-partial-training -Wno-missing-profile)
+              -fprofile-partial-training -Wno-missing-profile -fno-profile-reorder-functions)
 endif()
 
 add_custom_command(OUTPUT ${pgo_stamp}

@@ -406,10 +406,11 @@ void SearchController::Deliver() {
   const bool resign = !uci && !control.infinite &&
                       ((!stopped && score < -MATE_THRESHOLD) || mated ||
                        (score < RESIGN_SCORE && e.session.resignCount > RESIGN_SEARCHES));
-  // 5. The game's totals; an analysis is no part of the game.
+  // 5. The game's totals, every thread's nodes as the thinking lines count
+  //    them (the helpers have stopped); an analysis is no part of the game.
   if (onGameClock_) {
     e.session.totalTime += e.tSpent;
-    e.session.totalNodes += w.nodes;
+    e.session.totalNodes += TotalNodes(w);
   }
   // 6. Ended by new, force, result or quit: no move.
   if (control.silentStop) return;

@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/draw.h"
+#include "core/make_move.h"
 #include "core/position.h"
+#include "movegen/attacks.h"
+#include "movegen/hash_move.h"
 #include "search/tables.h"
+#include "search/tt.h"
 #include "search/worker.h"
 
 void ClearPvTable(Worker& w) { std::memset(w.pvTable, 0, sizeof w.pvTable); }
@@ -19,4 +24,33 @@ void UpdatePV(Worker& w, Move move) {
   row.moves[0] = move;
   std::copy(child.moves, child.moves + tail, row.moves + 1);
   row.length = static_cast<uint8_t>(tail + 1);
+}
+
+namespace {
+
+// Plays move on board if it is a legal move there.
+bool PlayIfLegal(Position& board, Move move) {
+  if (move == MOVE_NONE || !HashMoveValid(board, move, board.wtm)) return false;
+  const bool inCheck = SideToMoveInCheck(board);
+  MakeMove(board, move);
+  if (MoveIsLegal(board, move, inCheck)) return true;
+  UnmakeMove(board, move);
+  return false;
+}
+
+}  // namespace
+
+void CompleteMateLine(Worker& w, PvRow& row, int16_t score) {
+  if (score <= MATE_THRESHOLD && score >= -MATE_THRESHOLD) return;
+  // Mate, given or taken, this many plies from the root.
+  const int plies = std::min<int>(MATE_SCORE - (score < 0 ? -score : score), PV_MOVES_MAX);
+  if (row.length == 0 || row.length >= plies) return;
+  Position board = w.pos;
+  for (int i = 0; i < row.length; i++)
+    if (board.ply >= STATE_PLY_MAX - 1 || !PlayIfLegal(board, row.moves[i])) return;
+  while (row.length < plies && board.ply < STATE_PLY_MAX - 1 && !IsDraw(board)) {
+    const TranspositionTable::Probe probe = w.shared.table.Find(board.hashKey);
+    if (!probe.found || !PlayIfLegal(board, probe.entry.move)) return;
+    row.moves[row.length++] = probe.entry.move;
+  }
 }

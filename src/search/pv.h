@@ -4,6 +4,7 @@
 #include "core/types.h"
 
 struct Position;
+struct PvRow;
 struct Worker;
 
 // Empties every row: length 0 and every move zeroed.
@@ -12,3 +13,10 @@ void ClearPvTable(Worker& w);
 // on the board: the parent's row becomes move followed by the child's row.
 // A line that would outgrow a row is cut at the row's end.
 void UpdatePV(Worker& w, Move move);
+// A line with a mate score that ends short of the mate, because a node on
+// it took its score from the table, is completed from the table: the moves
+// stored for the positions after its end, each played if legal, until the
+// mate's distance is reached, a position repeats or is drawn, or the table
+// has no move for it. w.pos is the root the line starts from. Helpers
+// storing meanwhile make this no less safe: every move is checked first.
+void CompleteMateLine(Worker& w, PvRow& row, int16_t score);

@@ -70,10 +70,15 @@ bool ShowsLines(const Worker& w) {
   return w.listener && !(w.shared.control.ponderOn && !w.shared.settings.uci);
 }
 
-// The root's line as it stands, with the score that made it.
+// The root's line as it stands, with the score that made it. With
+// helpers, a mate score taken from the table, where the helpers store
+// theirs, ends the line early; it is then completed from the table (its
+// moves so far, the move played and the ponder move among them, stay).
 void ReportLine(Worker& w, int16_t score) {
-  if (w.multiPv == 1 && ShowsLines(w))
+  if (w.multiPv == 1 && ShowsLines(w)) {
+    if (!w.helpers.empty()) CompleteMateLine(w, w.pvTable[0], score);
     w.listener->OnThinkingLine({w.pos, w.pvTable[0], score, w.iterDepth, TotalNodes(w), 0});
+  }
 }
 
 // One iteration of a search that shows several lines: each line is the
@@ -100,6 +105,11 @@ int16_t MultiPvIteration(Worker& w, unsigned depth) {
   }
   w.pvIndex = 0;
   w.rootIndex = firstRootIndex;
+  // The lines after the first meet the table's entries of the lines above
+  // them, whose mate scores end them early; the first line does so only
+  // with helpers. Those lines are completed from the table.
+  for (unsigned i = w.helpers.empty() ? 1 : 0; i < done; i++)
+    CompleteMateLine(w, w.lines[i].pv, w.lines[i].score);
   // Each line's move stands at its place in the root list; sorting keeps
   // the two in step.
   std::stable_sort(

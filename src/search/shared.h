@@ -37,10 +37,12 @@ struct SearchShared {
 void SetEndlessClock(SearchLimits& limits);
 // Removes every entry; the block stays.
 void ClearHash(SearchShared& shared);
-// Gives the table a new size in megabytes, held to MIN..MAX_HASH_MEGABYTES;
-// the entries present stay, even beyond a smaller limit (which then only
-// stops insertions). Never while a search runs. If the block for a size
-// cannot be had, the size is halved until it can.
+// Gives the table a new size in megabytes, held to MIN..MAX_HASH_MEGABYTES,
+// and frees the old size's memory at once. The entries present stay where
+// the new block has room for them, even beyond a smaller limit (which then
+// only stops insertions); else the table is emptied. Never while a search
+// runs. If the block for a size cannot be had, the size is halved until it
+// can.
 void ResizeHash(SearchShared& shared, int megabytes);
 // How full the table is: the console's "hash full" per cent and the UCI
 // hashfull per mille.

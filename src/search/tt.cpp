@@ -78,11 +78,10 @@ TranspositionTable::TranspositionTable(size_t entries) {
 TranspositionTable::~TranspositionTable() { FreeBlock(blockBase_, slotCount_); }
 
 bool TranspositionTable::Reserve(size_t entries) {
-  const size_t needed = std::max(entries, Size());
-  if (needed > std::numeric_limits<size_t>::max() / (MAX_LOAD_DIVISOR * 2 * sizeof(Slot)))
+  if (entries > std::numeric_limits<size_t>::max() / (MAX_LOAD_DIVISOR * 2 * sizeof(Slot)))
     return false;
   size_t slots = FRONT_SLOTS;
-  while (slots < needed * MAX_LOAD_DIVISOR) slots *= 2;
+  while (slots < entries * MAX_LOAD_DIVISOR) slots *= 2;
   // The block there is already has that size: nothing to move.
   if (slots_ && slots == slotCount_) return true;
   void* base = nullptr;
@@ -91,7 +90,12 @@ bool TranspositionTable::Reserve(size_t entries) {
   Slot* old = slots_;
   void* oldBase = blockBase_;
   const size_t oldCount = slotCount_;
-  const size_t oldUsed = used_;
+  // Entries that the new block has no room for are dropped, all of them:
+  // a block kept large enough for them would hold the old size's memory
+  // until some later resize, and every search starts on an emptied table.
+  const bool keep = Size() <= slots / MAX_LOAD_DIVISOR;
+  if (!keep) count_.store(0, std::memory_order_relaxed);
+  const size_t oldUsed = keep ? used_ : 0;
   const unsigned oldStamp = stamp_;
   slots_ = block;
   filter_ = reinterpret_cast<std::atomic<uint64_t>*>(block + slots);

@@ -58,9 +58,10 @@ class TranspositionTable {
   TranspositionTable(const TranspositionTable&) = delete;
   TranspositionTable& operator=(const TranspositionTable&) = delete;
 
-  // Room for at least `entries` entries (and for every entry present, which
-  // all stay). False, with the table as it was, when the memory cannot be
-  // had. Never while several threads use the table.
+  // Room for at least `entries` entries. The entries present all stay when
+  // the new block has room for them, else the table is emptied. False, with
+  // the table as it was, when the memory cannot be had. Never while several
+  // threads use the table.
   bool Reserve(size_t entries);
   // Removes every entry in O(1); the block stays. Never while several
   // threads use the table.

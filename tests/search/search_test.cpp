@@ -17,6 +17,7 @@
 #include "protocol/xboard.h"
 #include "search/clock.h"
 #include "search/probe.h"
+#include "search/pv.h"
 #include "search/root.h"
 #include "search/stats.h"
 #include "search/tables.h"
@@ -136,6 +137,51 @@ TEST_F(SearchTest, FindsMatesWithTheDistanceInTheScore) {
     EXPECT_EQ(BestMove(), c.move);
     EXPECT_EQ(pos.ply, 0);
   }
+}
+
+// A mate line cut short (as a node that took its score from the table
+// leaves it) is completed from the table's moves, legal ones only, to the
+// mate's distance and no further; any other line stays as it is.
+TEST_F(SearchTest, MateLineIsCompletedFromTheTable) {
+  SetFen("7k/8/5K2/8/8/8/8/6R1 w - - 0 1");
+  const int16_t score = static_cast<int16_t>(Iterate(4));
+  ASSERT_EQ(score, MATE - 3);
+  const PvRow full = w.pvTable[0];
+  ASSERT_EQ(PvText(pos, full, true), "f6f7 h8h7 g1h1 ");
+  struct Case {
+    const char* name;
+    int kept;  // moves of the full line the row starts with
+    int16_t score;
+    int length;  // after completion
+  };
+  const Case cases[] = {
+      {"cut after one move", 1, score, 3},
+      {"cut after two moves", 2, score, 3},
+      {"whole", 3, score, 3},
+      {"no mate score", 1, 250, 1},
+      {"a shorter mate than the line's", 1, MATE - 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PvRow row = full;
+    row.length = static_cast<uint8_t>(c.kept);
+    CompleteMateLine(w, row, c.score);
+    ASSERT_EQ(row.length, c.length);
+    for (int i = 0; i < row.length; i++) EXPECT_EQ(row.moves[i], full.moves[i]);
+  }
+  // The table's move after the first is not Black's: the line ends there.
+  Position after = pos;
+  MakeMove(after, full.moves[0]);
+  const TranspositionTable::Probe probe = testEngine.shared.table.Find(after.hashKey);
+  ASSERT_TRUE(probe.found);
+  HashEntry wrong = probe.entry;
+  wrong.move = full.moves[2];
+  testEngine.shared.table.Write(probe, wrong);
+  PvRow row = full;
+  row.length = 1;
+  CompleteMateLine(w, row, score);
+  EXPECT_EQ(row.length, 1);
+  EXPECT_EQ(pos.ply, 0);
 }
 
 TEST_F(SearchTest, MateInTwoIsNotSeenAsMateInOne) {

@@ -346,15 +346,30 @@ TEST_F(HashTableTest, ResizeBringsTheWholeBlockIntoMemory) {
   // 2 000 000 entries, at 16 bytes a slot and at least as many slots.
   EXPECT_GE(grown, 2000000L * 16 / 1024);
 }
+
+// A smaller size gives the memory back at once, also when the table holds
+// more entries than the smaller block has room for (as after a search on a
+// large table).
+TEST_F(HashTableTest, ShrinkingGivesTheMemoryBackAtOnce) {
+  ResizeHash(testEngine.shared, 128);
+  FillTo(1500000);
+  const long large = ResidentKilobytes();
+  ASSERT_GT(large, 0);
+  ResizeHash(testEngine.shared, 16);
+  // The 128 MB size's block is 4 194 304 slots of 16 bytes, the 16 MB
+  // size's an eighth of that.
+  EXPECT_LE(ResidentKilobytes(), large - 4194304L * 16 / 1024 / 2);
+}
 #endif
 
+// A 1 MB table's block has room for 16384 entries, above its limit of 15625.
 TEST_F(HashTableTest, ResizeKeepsEntriesAndShrinkingOnlyStopsInsertions) {
   ResizeHash(testEngine.shared, 2);
-  FillTo(20000);
+  FillTo(16000);
   Store(5, 0, 20, 50, false);
   ResizeHash(testEngine.shared, 1);
   EXPECT_EQ(testEngine.shared.entryLimit, 15625);
-  EXPECT_EQ(testEngine.shared.table.Size(), 20001u);
+  EXPECT_EQ(testEngine.shared.table.Size(), 16001u);
   EXPECT_EQ(Stored().bound, BOUND_EXACT);
   pos.hashKey = OTHER_KEY;
   Store(5, 0, 20, 50, false);
@@ -362,6 +377,24 @@ TEST_F(HashTableTest, ResizeKeepsEntriesAndShrinkingOnlyStopsInsertions) {
   ResizeHash(testEngine.shared, 64);
   Store(5, 0, 20, 50, false);
   EXPECT_TRUE(Holds(OTHER_KEY));
+}
+
+// Entries the smaller block has no room for are not kept at the price of
+// the larger block: the table is emptied, and works on at its new size.
+TEST_F(HashTableTest, ShrinkingBelowTheEntriesPresentEmptiesTheTable) {
+  ResizeHash(testEngine.shared, 2);
+  FillTo(20000);
+  Store(5, 0, 20, 50, false);
+  ResizeHash(testEngine.shared, 1);
+  EXPECT_EQ(testEngine.shared.entryLimit, 15625);
+  EXPECT_EQ(testEngine.shared.table.Size(), 0u);
+  EXPECT_FALSE(Holds(KEY));
+  EXPECT_LT(testEngine.shared.table.Capacity(), 20000u);
+  FillTo(15625);
+  EXPECT_EQ(testEngine.shared.table.Size(), 15625u);
+  pos.hashKey = OTHER_KEY;
+  Store(5, 0, 20, 50, false);
+  EXPECT_FALSE(Holds(OTHER_KEY));  // at the limit: no new key
 }
 
 TEST_F(HashTableTest, SizesTheMachineCannotHoldLeaveTheTableWorking) {
@@ -394,6 +427,10 @@ TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
   // the table is emptied and while it spreads out.
   constexpr int SEARCHES = 500;
   constexpr size_t SMALL = 500, MEDIUM = 20000, LARGE = 70000;
+  // The last search's entries, moved by a resize to a size below their
+  // number whose block still has room for them (3 MB: a limit of 46875,
+  // room for 65536).
+  constexpr size_t LAST = 60000;
   constexpr size_t KEPT = 20;  // keys of each search looked for in all later ones
   std::vector<uint64_t> earlier;
   for (int search = 0; search < SEARCHES; search++) {
@@ -404,10 +441,11 @@ TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
     // twice, a few far beyond, where their entries outlive the searches
     // after them and would come back if a stamp were reused too early.
     const size_t extra = static_cast<size_t>(search);
-    const size_t count = search % 10 == 1 || search == SEARCHES - 1 ? LARGE
-                         : search % 7 == 0                          ? 2 * MEDIUM + extra
-                         : search % 3 == 0                          ? MEDIUM + extra
-                                                                    : SMALL + extra;
+    const size_t count = search == SEARCHES - 1 ? LAST
+                         : search % 10 == 1     ? LARGE
+                         : search % 7 == 0      ? 2 * MEDIUM + extra
+                         : search % 3 == 0      ? MEDIUM + extra
+                                                : SMALL + extra;
     std::vector<uint64_t> keys;
     for (size_t i = 0; i < count; i++) {
       pos.hashKey = next();
@@ -422,7 +460,7 @@ TEST_F(HashTableTest, EveryKeyStaysFoundAsTheTableSpreadsOutAndIsEmptied) {
     }
     if (search == SEARCHES - 1) {
       // A resize moves them all, also to a size below their number.
-      ResizeHash(testEngine.shared, 1);
+      ResizeHash(testEngine.shared, 3);
       ASSERT_EQ(testEngine.shared.table.Size(), count);
       for (size_t i = 0; i < count; i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
       ResizeHash(testEngine.shared, 16);
@@ -465,7 +503,9 @@ TEST_F(HashTableTest, SharedTableKeepsEntriesInPlace) {
   EXPECT_EQ(Stored(keys[0]).depth, 99u);
   for (size_t i = 1; i < keys.size(); i++) ASSERT_EQ(Stored(keys[i]).depth, i % 100);
 
-  ResizeHash(testEngine.shared, 1);  // keeps them all, shared still
+  // Keeps them all, shared still: 6 MB is a limit of 93750 and room for
+  // 131072.
+  ResizeHash(testEngine.shared, 6);
   EXPECT_EQ(testEngine.shared.table.Size(), keys.size());
   EXPECT_EQ(Stored(keys[99999]).depth, 99999u % 100);
   pos.hashKey = OTHER_KEY;
