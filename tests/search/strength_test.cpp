@@ -114,6 +114,8 @@ TEST(StrengthChoice, UnderPromotionOnlyAsTheBest) {
 
 class StrengthSearch : public EngineTest {
  protected:
+  // The game as the program starts it.
+  void SetUp() override { NewGame(testEngine, w, testEngine.game); }
   // The engine's move in fen at the strength the settings give, with the
   // random source seeded with seed.
   std::string Play(const char* fen, uint64_t seed) {
