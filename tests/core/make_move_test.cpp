@@ -93,6 +93,20 @@ class MakeMoveTest : public EngineTest {
     EXPECT_TRUE(EvalSumsAgree(pos));
   }
 
+  // Sets up the case's position, makes its move, checks what it left and
+  // takes it back. Chess960 cases keep no en-passant file to compare.
+  template <typename Case>
+  void PlayCase(const Case& c, bool checkEnPassant) {
+    SCOPED_TRACE(std::string(c.fen) + " " + c.move);
+    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
+    Play(c.move, c.flags);
+    EXPECT_EQ(Placement(pos), c.placement);
+    EXPECT_EQ(pos.stateStack[pos.ply].castling, c.castling);
+    if (checkEnPassant) EXPECT_EQ(pos.stateStack[pos.ply].epFile, c.epFile);
+    EXPECT_EQ(pos.reversibleMoves, c.reversible);
+    TakeBackAll();
+  }
+
   void TakeBackAll() {
     while (!made_.empty()) {
       const Made& m = made_.back();
@@ -160,16 +174,7 @@ TEST_F(MakeMoveTest, SingleMovesAndTheirTakeBacks) {
       {"4k3/8/8/8/6p1/8/7P/4K3 w - - 5 1", "h2h4", 0, "4k3/8/8/8/6pP/8/8/4K3", 0, 8, 0},
       {"4k3/p7/8/1P6/8/8/8/4K3 b - - 0 1", "a7a5", 0, "4k3/8/8/pP6/8/8/8/4K3", 0, 1, 0},
   };
-  for (const MoveCase& c : cases) {
-    SCOPED_TRACE(std::string(c.fen) + " " + c.move);
-    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
-    Play(c.move, c.flags);
-    EXPECT_EQ(Placement(pos), c.placement);
-    EXPECT_EQ(pos.stateStack[pos.ply].castling, c.castling);
-    EXPECT_EQ(pos.stateStack[pos.ply].epFile, c.epFile);
-    EXPECT_EQ(pos.reversibleMoves, c.reversible);
-    TakeBackAll();
-  }
+  for (const MoveCase& c : cases) PlayCase(c, true);
 }
 
 // Chess960 castling: the king to g1 or c1 and the rook to f1 or d1 from
@@ -200,15 +205,7 @@ TEST_F(MakeMoveTest, Chess960MovesAndTheirTakeBacks) {
        0, 6},
   };
   testEngine.session.chess960 = true;
-  for (const MoveCase& c : cases) {
-    SCOPED_TRACE(std::string(c.fen) + " " + c.move);
-    ASSERT_TRUE(SetupPosition(testEngine, pos, c.fen));
-    Play(c.move, c.flags);
-    EXPECT_EQ(Placement(pos), c.placement);
-    EXPECT_EQ(pos.stateStack[pos.ply].castling, c.castling);
-    EXPECT_EQ(pos.reversibleMoves, c.reversible);
-    TakeBackAll();
-  }
+  for (const MoveCase& c : cases) PlayCase(c, false);
 }
 
 TEST_F(MakeMoveTest, KeyAfterE2E4) {

@@ -13,18 +13,23 @@ namespace {
 
 class PerftDeepTest : public EngineTestWithParam<size_t> {};
 
-TEST_P(PerftDeepTest, EveryCountMatches) {
-#ifndef NDEBUG
-  GTEST_SKIP() << "deep counts run in Release builds only";
-#endif
-  const PerftCase& c = PerftSuite()[GetParam()];
-  NewGame(testEngine, w, pos);
-  SetFen(testEngine, pos, c.fen);
+// Every depth of the case's counts, in standard chess or Chess960.
+void CheckCounts(Engine& engine, Worker& w, Position& pos, const PerftCase& c, bool chess960) {
+  engine.session.chess960 = chess960;
+  NewGame(engine, w, pos);
+  SetFen(engine, pos, c.fen);
   for (size_t depth = 1; depth <= c.counts.size(); depth++) {
     w.nodes = 0;
     Perft(pos, static_cast<int>(depth), w.nodes);
     EXPECT_EQ(w.nodes, c.counts[depth - 1]) << c.name << " depth " << depth;
   }
+}
+
+TEST_P(PerftDeepTest, EveryCountMatches) {
+#ifndef NDEBUG
+  GTEST_SKIP() << "deep counts run in Release builds only";
+#endif
+  CheckCounts(testEngine, w, pos, PerftSuite()[GetParam()], false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, PerftDeepTest, ::testing::Range<size_t>(0, PerftSuite().size()));
@@ -35,15 +40,7 @@ TEST_P(Chess960PerftDeepTest, EveryCountMatches) {
 #ifndef NDEBUG
   GTEST_SKIP() << "deep counts run in Release builds only";
 #endif
-  const PerftCase& c = Chess960PerftSuite()[GetParam()];
-  testEngine.session.chess960 = true;
-  NewGame(testEngine, w, pos);
-  SetFen(testEngine, pos, c.fen);
-  for (size_t depth = 1; depth <= c.counts.size(); depth++) {
-    w.nodes = 0;
-    Perft(pos, static_cast<int>(depth), w.nodes);
-    EXPECT_EQ(w.nodes, c.counts[depth - 1]) << c.name << " depth " << depth;
-  }
+  CheckCounts(testEngine, w, pos, Chess960PerftSuite()[GetParam()], true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Suite, Chess960PerftDeepTest,
