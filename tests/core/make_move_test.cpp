@@ -102,7 +102,9 @@ class MakeMoveTest : public EngineTest {
     Play(c.move, c.flags);
     EXPECT_EQ(Placement(pos), c.placement);
     EXPECT_EQ(pos.stateStack[pos.ply].castling, c.castling);
-    if (checkEnPassant) EXPECT_EQ(pos.stateStack[pos.ply].epFile, c.epFile);
+    if (checkEnPassant) {
+      EXPECT_EQ(pos.stateStack[pos.ply].epFile, c.epFile);
+    }
     EXPECT_EQ(pos.reversibleMoves, c.reversible);
     TakeBackAll();
   }
