@@ -8,6 +8,7 @@
 #include "core/position.h"
 #include "movegen/attacks.h"
 #include "movegen/hash_move.h"
+#include "movegen/movegen.h"
 #include "search/tables.h"
 #include "search/tt.h"
 #include "search/worker.h"
@@ -38,6 +39,20 @@ bool PlayIfLegal(Position& board, Move move) {
   return false;
 }
 
+// Whether the side to move on board is mated.
+bool IsCheckmated(Position& board) {
+  if (!SideToMoveInCheck(board)) return false;
+  MoveList moves;
+  const int count = GenerateMoves(board, moves);
+  for (int i = 0; i < count; i++) {
+    MakeMove(board, moves[i]);
+    const bool legal = MoveIsLegal(board, moves[i], true);
+    UnmakeMove(board, moves[i]);
+    if (legal) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void CompleteMateLine(Worker& w, PvRow& row, int16_t score) {
@@ -48,9 +63,13 @@ void CompleteMateLine(Worker& w, PvRow& row, int16_t score) {
   Position board = w.pos;
   for (int i = 0; i < row.length; i++)
     if (board.ply >= STATE_PLY_MAX - 1 || !PlayIfLegal(board, row.moves[i])) return;
+  // The table's moves come from many searches and windows: a line they make
+  // is kept only if it reaches the mate, else the line stays as it was.
+  const uint8_t searched = row.length;
   while (row.length < plies && board.ply < STATE_PLY_MAX - 1 && !IsDraw(board)) {
     const TranspositionTable::Probe probe = w.shared.table.Find(board.hashKey);
-    if (!probe.found || !PlayIfLegal(board, probe.entry.move)) return;
+    if (!probe.found || !PlayIfLegal(board, probe.entry.move)) break;
     row.moves[row.length++] = probe.entry.move;
   }
+  if (row.length < plies || !IsCheckmated(board)) row.length = searched;
 }

@@ -15,8 +15,9 @@ void ClearPvTable(Worker& w);
 void UpdatePV(Worker& w, Move move);
 // A line with a mate score that ends short of the mate, because a node on
 // it took its score from the table, is completed from the table: the moves
-// stored for the positions after its end, each played if legal, until the
-// mate's distance is reached, a position repeats or is drawn, or the table
-// has no move for it. w.pos is the root the line starts from. Helpers
+// stored for the positions after its end, each played if legal, up to the
+// mate's distance. The completion is kept only if it ends in that mate; a
+// repetition, a draw, a missing move or a line that does not mate leaves
+// the line as it was. w.pos is the root the line starts from. Helpers
 // storing meanwhile make this no less safe: every move is checked first.
 void CompleteMateLine(Worker& w, PvRow& row, int16_t score);

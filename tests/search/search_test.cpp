@@ -169,19 +169,32 @@ TEST_F(SearchTest, MateLineIsCompletedFromTheTable) {
     ASSERT_EQ(row.length, c.length);
     for (int i = 0; i < row.length; i++) EXPECT_EQ(row.moves[i], full.moves[i]);
   }
-  // The table's move after the first is not Black's: the line ends there.
-  Position after = pos;
-  MakeMove(after, full.moves[0]);
-  const TranspositionTable::Probe probe = testEngine.shared.table.Find(after.hashKey);
-  ASSERT_TRUE(probe.found);
-  HashEntry wrong = probe.entry;
-  wrong.move = full.moves[2];
-  testEngine.shared.table.Write(probe, wrong);
-  PvRow row = full;
-  row.length = 1;
-  CompleteMateLine(w, row, score);
-  EXPECT_EQ(row.length, 1);
-  EXPECT_EQ(pos.ply, 0);
+  // The table's moves that would end the line wrongly, each where the line
+  // is cut: after the first move, one that is not Black's (illegal there);
+  // after the second, a legal rook move that does not mate. Either way the
+  // line stays as cut.
+  struct Wrong {
+    const char* name;
+    int plies;         // moves played before the entry that is overwritten
+    const char* move;  // stored there; nullptr for White's mating move
+  };
+  const Wrong wrongs[] = {{"not the side to move's", 1, nullptr}, {"no mate", 2, "g1g2"}};
+  for (const Wrong& c : wrongs) {
+    SCOPED_TRACE(c.name);
+    Position after = pos;
+    for (int i = 0; i < c.plies; i++) MakeMove(after, full.moves[i]);
+    const TranspositionTable::Probe probe = testEngine.shared.table.Find(after.hashKey);
+    ASSERT_TRUE(probe.found);
+    HashEntry wrong = probe.entry;
+    wrong.move = c.move ? FindLegalMove(after, c.move) : full.moves[2];
+    ASSERT_NE(wrong.move, MOVE_NONE);
+    testEngine.shared.table.Write(probe, wrong);
+    PvRow row = full;
+    row.length = static_cast<uint8_t>(c.plies);
+    CompleteMateLine(w, row, score);
+    EXPECT_EQ(row.length, c.plies);
+    EXPECT_EQ(pos.ply, 0);
+  }
 }
 
 TEST_F(SearchTest, MateInTwoIsNotSeenAsMateInOne) {
