@@ -85,18 +85,19 @@ endif
 
 # The controller's threads wait for one another for a moment, as long as
 # the machine takes: their counts differ from run to run, and would make
-# one build's program differ from the next. They are trained on nothing.
+# one build's program differ from the next. They are trained on nothing,
+# the library's templates they use included.
 PROFILE_SKIPPED := src/engine/controller.cpp src/search/helper_pool.cpp
-empty :=
-space := $(empty) $(empty)
 ifeq ($(COMPILER),gcc)
-  PROFILE_GEN := -fprofile-generate -fprofile-update=single \
-                 '-fprofile-exclude-files=$(subst $(space),;,$(PROFILE_SKIPPED))'
-  # gcc also records the order in which the functions first ran, which the
-  # threads' start makes differ from run to run; it would only place the
-  # functions in the program by that order.
-  PROFILE_USE := -fprofile-use -fprofile-partial-training -Wno-missing-profile \
-                 -fno-profile-reorder-functions
+  # gcc's value profiles record addresses, which move with each run's
+  # layout, and times, which move with the machine: they too would make
+  # the programs differ, so only the branch counts are taken. gcc also
+  # records the order in which the functions first ran, which the threads'
+  # start makes differ from run to run; it would only place the functions
+  # in the program by that order.
+  PROFILE_GEN := -fprofile-generate -fno-profile-values -fprofile-update=single
+  PROFILE_USE := -fprofile-use -fno-profile-values -fprofile-partial-training \
+                 -Wno-missing-profile -fno-profile-reorder-functions
 else
   PROFILE_GEN := -fprofile-generate=$(CURDIR)/$(OBJ)/counts -fprofile-list=$(OBJ)/profile.list
   PROFILE_USE := -fprofile-use=$(CURDIR)/$(OBJ)/bench.profdata -Wno-profile-instr-unprofiled \
@@ -111,6 +112,10 @@ else ifeq ($(PHASE),use)
   PHASE_FLAGS := $(PROFILE_USE)
 else
   PHASE_FLAGS :=
+endif
+
+ifeq ($(COMPILER)$(PHASE),gccgen)
+  $(patsubst src/%.cpp,$(OBJ)/%.o,$(PROFILE_SKIPPED)): PHASE_FLAGS += -fno-profile-arcs
 endif
 
 .PHONY: all build clean install

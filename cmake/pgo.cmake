@@ -31,13 +31,19 @@ if(VORPEL_PGO_GENERATE)
   # The controller's threads and the helper pool's wait for one another for
   # a moment, as long as the machine takes: their counts differ from run to
   # run, and would make one build's program differ from the next. Their
-  # sources are trained on nothing.
+  # sources are trained on nothing, the library's templates they use
+  # included.
   set(pgo_skipped src/engine/controller.cpp src/search/helper_pool.cpp)
   if(pgo_compiler STREQUAL "gcc")
-    string(REPLACE ";" "\\;" pgo_skipped_regex "${pgo_skipped}")
-    set(pgo_flags -fprofile-generate=${VORPEL_PGO_GENERATE}
+    # gcc's value profiles record addresses, which move with each run's
+    # layout, and times, which move with the machine: only the branch
+    # counts are taken.
+    set(pgo_flags -fprofile-generate=${VORPEL_PGO_GENERATE} -fno-profile-values
                   -fprofile-prefix-path=${CMAKE_BINARY_DIR} -fprofile-update=single)
-    add_compile_options("-fprofile-exclude-files=${pgo_skipped_regex}")
+    foreach(source ${pgo_skipped})
+      set_source_files_properties(${CMAKE_SOURCE_DIR}/${source} PROPERTIES
+                                  COMPILE_OPTIONS -fno-profile-arcs)
+    endforeach()
   else()
     set(pgo_list "src:*\n")
     foreach(source ${pgo_skipped})
@@ -97,11 +103,13 @@ if(pgo_compiler STREQUAL "clang")
 else()
   set(pgo_merge "")
   # A function the bench never reaches has no counts: that is no fault.
-  # The order in which the functions first ran, which gcc also records and
+  # The value profiles are not taken (see the training build above). The
+  # order in which the functions first ran, which gcc also records and
   # which the threads' start makes differ from run to run, would only place
   # the functions in the program by that order: not taken.
   set(pgo_use -fprofile-use=${pgo_counts} -fprofile-prefix-path=${CMAKE_BINARY_DIR}
-              -fprofile-partial-training -Wno-missing-profile -fno-profile-reorder-functions)
+              -fno-profile-values -fprofile-partial-training -Wno-missing-profile
+              -fno-profile-reorder-functions)
 endif()
 
 add_custom_command(OUTPUT ${pgo_stamp}
