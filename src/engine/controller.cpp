@@ -127,7 +127,9 @@ void SearchController::Begin(SearchState state, ClockUse clock) {
   //    strength runs on one thread, since its node budget is its sight.
   s.strength =
       state == SearchState::ANALYSING ? StrengthPlan{} : PlanForElo(RequestedElo(s.settings));
-  s.strengthDraw = e.session.strengthRandom();
+  // Only a limited search draws, so that full strength leaves the game's
+  // random source as it found it.
+  s.strengthDraw = s.strength.limited ? e.session.strengthRandom() : 0;
   // 4. The threads it runs on, made or ended while none searches.
   e.SetHelpers(s.strength.limited ? 0 : s.settings.searchThreads - 1);
   TakeSearchMoves(w, e.nextSearchMoves);
