@@ -1,5 +1,6 @@
 #include "movegen/attacks.h"
 
+#include "core/make_move.h"
 #include "movegen/rays.h"
 
 uint8_t attackMask[DIFF_TABLE_SIZE];
@@ -125,4 +126,11 @@ bool MoveIsLegal(Position& pos, Move move, bool fullTest) {
   int origin = pos.stateStack[pos.ply].from;
   const int kind = LineKindOf(origin, kingSquare);
   return kind == 0 || LineSafe(pos, origin, kingSquare, kind);
+}
+
+bool MoveLeavesKingSafe(Position& pos, Move move, bool inCheck) {
+  MakeMove(pos, move);
+  const bool safe = MoveIsLegal(pos, move, inCheck);
+  UnmakeMove(pos, move);
+  return safe;
 }

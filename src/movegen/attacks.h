@@ -120,6 +120,11 @@ inline bool MayEndCheck(Position& pos, Move move, Bitboard targets, int side) {
 // fullTest forces the full attack test (the mover was in check).
 bool MoveIsLegal(Position& pos, Move move, bool fullTest);
 
+// Before a pseudo-legal move: whether it leaves the mover's king safe, by
+// making it, testing it and taking it back. inCheck: the side to move is
+// in check now.
+bool MoveLeavesKingSafe(Position& pos, Move move, bool inCheck);
+
 // MoveIsLegal's answer with the mover's king square looked up once for the
 // node, before the move (KingSquareOf(mover) then). A move of any piece
 // but a king leaves the king's entry, its square and the king on it as

@@ -28,13 +28,6 @@ unsigned CastlingNamed(Position& pos, const char* text) {
   return 0;
 }
 
-bool Legal(Position& pos, Move move, bool inCheck) {
-  MakeMove(pos, move);
-  const bool legal = MoveIsLegal(pos, move, inCheck);
-  UnmakeMove(pos, move);
-  return legal;
-}
-
 }  // namespace
 
 Move FindLegalMove(Position& pos, const char* text) {
@@ -46,12 +39,14 @@ Move FindLegalMove(Position& pos, const char* text) {
   for (int i = 0; i < count; i++) {
     char printed[MOVE_TEXT_SIZE];
     MoveToText(pos, list[i], pos.wtm, printed);
-    if (std::strcmp(printed, text) == 0 && Legal(pos, list[i], inCheck)) return list[i];
+    if (std::strcmp(printed, text) == 0 && MoveLeavesKingSafe(pos, list[i], inCheck))
+      return list[i];
   }
   if (!pos.castleSetup.chess960) return MOVE_NONE;
   const unsigned castling = CastlingNamed(pos, text);
   for (int i = 0; castling != 0 && i < count; i++)
-    if ((MoveFlags(list[i]) & MOVE_CASTLES) == castling && Legal(pos, list[i], inCheck))
+    if ((MoveFlags(list[i]) & MOVE_CASTLES) == castling &&
+        MoveLeavesKingSafe(pos, list[i], inCheck))
       return list[i];
   return MOVE_NONE;
 }

@@ -44,12 +44,8 @@ bool IsCheckmated(Position& board) {
   if (!SideToMoveInCheck(board)) return false;
   MoveList moves;
   const int count = GenerateMoves(board, moves);
-  for (int i = 0; i < count; i++) {
-    MakeMove(board, moves[i]);
-    const bool legal = MoveIsLegal(board, moves[i], true);
-    UnmakeMove(board, moves[i]);
-    if (legal) return false;
-  }
+  for (int i = 0; i < count; i++)
+    if (MoveLeavesKingSafe(board, moves[i], true)) return false;
   return true;
 }
 

@@ -200,11 +200,8 @@ void PrepareRootMoves(Worker& w, bool inCheck) {
   for (unsigned i = 0; i < count; i++)
     PickMove(w, list, i, count, found, noEntry, w.pos.wtm, false);
   // 3. Keep the legal moves, tested once here for the whole search.
-  for (unsigned i = 0; i < count; i++) {
-    MakeMove(w.pos, list[i]);
-    if (MoveIsLegal(w.pos, list[i], inCheck)) w.rootMoves[w.rootCount++] = list[i];
-    UnmakeMove(w.pos, list[i]);
-  }
+  for (unsigned i = 0; i < count; i++)
+    if (MoveLeavesKingSafe(w.pos, list[i], inCheck)) w.rootMoves[w.rootCount++] = list[i];
   // 4. A search stopped before any root move was finished still has a move.
   SeedRootPv(w);
 }
